@@ -102,6 +102,8 @@ int GetMilliseconds(int unused);
 
 // 1 when the file or folder exists, else 0.
 int PathFileExistsA(const char* path);
+// Prints one line to standard error saying why start-up failed (reason in CP932).
+void ReportStartupFailure(const char* reason);
 // Blocks the game for the given milliseconds.
 void SleepMilliseconds(int milliseconds);
 // The calendar time: whole seconds since 1970-01-01 00:00 UTC.

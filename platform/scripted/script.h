@@ -71,6 +71,10 @@ void SetCalendarSeconds(long long seconds);
 // Calls GetCalendarSeconds answers in turn, one value each; after the last,
 // the value of SetCalendarSeconds holds again.
 void QueueCalendarSeconds(const std::vector<long long>& seconds);
+// Sets the virtual clock, as GetMilliseconds reports it, to the given value;
+// later flips and sleeps advance it from there. Usable while a test drives
+// game functions frame by frame.
+void SetClockMilliseconds(int milliseconds);
 // Makes InitPlatform fail.
 void FailInit();
 // Stops the run after this many flips, as if the window closed then
