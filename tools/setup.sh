@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian machine for the game: installs the Debian packages
+# listed in tools/packages.txt (with sudo when not root), configures and
+# builds. Quick when nothing changed: apt runs only for missing packages and
+# the build is incremental.
+#
+#   tools/setup.sh [build-dir] [extra cmake options...]
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+shift || true
+
+install_packages() {
+    local missing=()
+    while read -r package; do
+        [ -n "$package" ] || continue
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$package")
+        fi
+    done < "$root/tools/packages.txt"
+    [ ${#missing[@]} -gt 0 ] || return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+install_packages
+cmake -S "$root" -B "$build" "$@" >/dev/null
+cmake --build "$build" -j2
