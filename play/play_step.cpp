@@ -1,5 +1,15 @@
-// The Play scene step. (The play screen is not written yet: no step runs.)
+// The Play scene step: a reset, the main music, one game, then the result.
+#include "platform/platform.h"
+#include "play/play_screen.h"
+#include "play/play_state.h"
+#include "shell/game_assets.h"
 #include "shell/scenes.h"
 
 void PlaySceneStep() {
+    ResetPlay();
+    PlaySoundHandle(gameAssets.mainMusic, PlayModeLoop, 1);
+    RunPlaySession();  // every way out of a game leads to the result
+    StopSoundHandle(gameAssets.mainMusic);
+    currentScene = Result;
+    titleMusicStarted = 0;
 }
