@@ -1,0 +1,61 @@
+// The frame pacer: 60 frames a second on the high-resolution counter, whatever
+// the display does (a 120/144 Hz display with vsync, or Xvfb and the headless
+// drivers with none). Frame n is due at epoch + n / 60 s: each wait aims at
+// its target time, not at "now + 1/60 s", so that small oversleeps do not add
+// up to drift.
+#include "platform/sdl/sdl_state.h"
+
+namespace sdl {
+namespace {
+
+// Behind schedule by more than this many frames (a stall, a long load, the
+// window inactive), the pacer starts a new schedule instead of rushing frames
+// out to catch up.
+constexpr Uint64 ResyncFrames = 4;
+
+}  // namespace
+
+FramePacer::FramePacer(int framesPerSecond)
+    : frequency_(SDL_GetPerformanceFrequency()), framesPerSecond_(framesPerSecond) {}
+
+void FramePacer::Reset() {
+    epoch_ = 0;
+    frameIndex_ = 0;
+}
+
+void FramePacer::WaitForNextFrame() {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (epoch_ == 0) {
+        epoch_ = now;
+        frameIndex_ = 0;
+        return;
+    }
+    ++frameIndex_;
+    const Uint64 fps = static_cast<Uint64>(framesPerSecond_);
+    // Target in whole ticks, computed from the epoch each time (no rounding drift).
+    Uint64 target = epoch_ + frameIndex_ * frequency_ / fps;
+    if (now >= target) {
+        if (now - target > ResyncFrames * frequency_ / fps) {
+            epoch_ = now;
+            frameIndex_ = 0;
+        }
+        return;
+    }
+    // Sleep in whole milliseconds while more than 2 ms remain (SDL_Delay may
+    // oversleep by about a millisecond), then yield-spin to the target.
+    const Uint64 twoMs = frequency_ / 500;
+    for (;;) {
+        Uint64 current = SDL_GetPerformanceCounter();
+        if (current >= target) {
+            break;
+        }
+        Uint64 remaining = target - current;
+        if (remaining > twoMs) {
+            SDL_Delay(static_cast<Uint32>((remaining - twoMs / 2) * 1000 / frequency_));
+        } else {
+            SDL_Delay(0);
+        }
+    }
+}
+
+}  // namespace sdl

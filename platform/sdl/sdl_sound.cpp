@@ -1,0 +1,409 @@
+// Sounds: MP3 files decoded by SDL2_mixer into chunks, played on mixer
+// channels. Each sound handle owns up to bufferCount (the game passes 3)
+// instances at once; a start beyond that stops the instance started first
+// and starts it again from the beginning. Play mode 3 loops the chunk
+// (Mix_PlayChannel with loops -1, which wraps without a gap).
+//
+// Start-up stays fast: a file of BackgroundDecodeBytes or more (the music
+// tracks, 20 s to a minute) is read and checked at load, but decoded on one
+// background thread; a play asked for before the decode is done starts the
+// moment it is done (a stop before then cancels it). Effects decode at once.
+//
+// No audio device: the mixer is reopened on SDL's "dummy" driver, so the game
+// runs silent and its loads still give handles.
+#include "platform/sdl/sdl_sound.h"
+
+#include "platform/common/text_encoding.h"
+#include "platform/platform.h"
+#include "platform/sdl/sdl_state.h"
+
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace sdl {
+namespace {
+
+enum class SoundStatus {
+    Decoding,  // queued for or being decoded on the background thread
+    Ready,     // chunk holds the decoded sound
+    Broken,    // the background decode failed: plays nothing
+};
+
+// One loaded sound (a handle).
+struct Sound {
+    int maxInstances = 3;              // instances allowed at once (bufferCount)
+    std::vector<Uint8> file;           // the file's bytes, until the background decode is done
+    Mix_Chunk* chunk = nullptr;        // the decoded samples (null while decoding or broken)
+    SoundStatus status = SoundStatus::Ready;  // see SoundStatus
+    bool background = false;           // decoded (or being decoded) on the background thread
+    std::deque<int> channels;          // channels playing its instances, oldest first
+    bool pendingPlay = false;          // a play was asked for while decoding
+    int pendingLoops = 0;              // loops of that play (-1 forever, 0 once)
+};
+
+// The sound subsystem's state. The mutex guards the sounds' chunk, status,
+// channels and pending play, which the decoder thread also touches.
+struct SoundState {
+    bool open = false;                           // Mix_OpenAudio succeeded
+    std::string driver;                          // the audio driver in use
+    std::vector<std::unique_ptr<Sound>> sounds;  // sound handle -> sound
+    std::mutex mutex;                            // guards sounds' shared fields and the queue
+    std::condition_variable wake;                // wakes the decoder (work or stop)
+    std::condition_variable decoded;             // signalled after each background decode
+    std::deque<int> queue;                       // handles waiting for the decoder
+    bool stopping = false;                       // EndSound asks the decoder to finish
+    std::thread decoder;                         // the background decoder (started on demand)
+};
+
+SoundState sound;
+
+Sound* Find(int handle) {
+    if (handle < 0 || static_cast<size_t>(handle) >= sound.sounds.size()) {
+        return nullptr;
+    }
+    return sound.sounds[static_cast<size_t>(handle)].get();
+}
+
+// Drops channels whose instance has ended (or that play something else now).
+void Prune(Sound& item) {
+    std::erase_if(item.channels, [&](int channel) {
+        return Mix_Playing(channel) == 0 || Mix_GetChunk(channel) != item.chunk;
+    });
+}
+
+// Starts one more instance (caller holds the mutex; item is ready).
+int StartInstance(Sound& item, int loops) {
+    Prune(item);
+    if (static_cast<int>(item.channels.size()) >= item.maxInstances && !item.channels.empty()) {
+        // The instance started first starts again from the beginning.
+        int oldest = item.channels.front();
+        item.channels.pop_front();
+        Mix_HaltChannel(oldest);
+        if (Mix_PlayChannel(oldest, item.chunk, loops) == oldest) {
+            item.channels.push_back(oldest);
+            return 0;
+        }
+        return -1;
+    }
+    int channel = Mix_PlayChannel(-1, item.chunk, loops);
+    if (channel < 0) {
+        // Every channel is busy: add some and try again.
+        Mix_AllocateChannels(Mix_AllocateChannels(-1) + 16);
+        channel = Mix_PlayChannel(-1, item.chunk, loops);
+    }
+    if (channel < 0) {
+        return -1;
+    }
+    item.channels.push_back(channel);
+    return 0;
+}
+
+Mix_Chunk* Decode(const Uint8* data, size_t size) {
+    SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
+    if (stream == nullptr) {
+        return nullptr;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 1);
+    if (chunk != nullptr && chunk->alen == 0) {
+        Mix_FreeChunk(chunk);
+        chunk = nullptr;
+    }
+    return chunk;
+}
+
+// True when SDL2_mixer can open the data as music (checks the stream's
+// headers without decoding it all).
+bool LooksPlayable(const std::vector<Uint8>& data) {
+    SDL_RWops* stream = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+    if (stream == nullptr) {
+        return false;
+    }
+    Mix_Music* music = Mix_LoadMUSType_RW(stream, MUS_MP3, 1);
+    if (music == nullptr) {
+        return false;
+    }
+    Mix_FreeMusic(music);
+    return true;
+}
+
+void DecoderLoop() {
+    std::unique_lock lock(sound.mutex);
+    for (;;) {
+        sound.wake.wait(lock, [] { return sound.stopping || !sound.queue.empty(); });
+        if (sound.stopping) {
+            return;
+        }
+        int handle = sound.queue.front();
+        sound.queue.pop_front();
+        Sound* item = Find(handle);
+        if (item == nullptr) {
+            continue;
+        }
+        // The bytes stay put while decoding: only this thread touches them now.
+        const std::vector<Uint8>& bytes = item->file;
+        lock.unlock();
+        Mix_Chunk* chunk = Decode(bytes.data(), bytes.size());
+        lock.lock();
+        item->file.clear();
+        item->file.shrink_to_fit();
+        item->chunk = chunk;
+        item->status = chunk != nullptr ? SoundStatus::Ready : SoundStatus::Broken;
+        if (chunk != nullptr && item->pendingPlay) {
+            StartInstance(*item, item->pendingLoops);
+        }
+        item->pendingPlay = false;
+        sound.decoded.notify_all();
+    }
+}
+
+bool OpenMixer() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return false;
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool StartSound(std::string& reason) {
+    Mix_Init(MIX_INIT_MP3);
+    if (!OpenMixer()) {
+        // No device (a server, a container, CI): run silent on the dummy driver.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        if (!OpenMixer()) {
+            reason = std::string("cannot open audio, not even the dummy driver: ") + Mix_GetError();
+            return false;
+        }
+    }
+    sound.open = true;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    sound.driver = driver != nullptr ? driver : "";
+    Mix_AllocateChannels(32);
+    sound.stopping = false;
+    return true;
+}
+
+void EndSound() {
+    {
+        std::lock_guard lock(sound.mutex);
+        sound.stopping = true;
+        sound.queue.clear();
+    }
+    sound.wake.notify_all();
+    if (sound.decoder.joinable()) {
+        sound.decoder.join();
+    }
+    if (sound.open) {
+        Mix_HaltChannel(-1);
+    }
+    for (auto& item : sound.sounds) {
+        if (item->chunk != nullptr) {
+            Mix_FreeChunk(item->chunk);
+        }
+    }
+    sound.sounds.clear();
+    if (sound.open) {
+        Mix_CloseAudio();
+        sound.open = false;
+    }
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sound.stopping = false;
+}
+
+int SoundInstanceCount(int handle) {
+    std::lock_guard lock(sound.mutex);
+    Sound* item = Find(handle);
+    if (item == nullptr || item->chunk == nullptr) {
+        return 0;
+    }
+    Prune(*item);
+    return static_cast<int>(item->channels.size());
+}
+
+std::vector<int> SoundInstanceChannels(int handle) {
+    std::lock_guard lock(sound.mutex);
+    Sound* item = Find(handle);
+    if (item == nullptr || item->chunk == nullptr) {
+        return {};
+    }
+    Prune(*item);
+    return std::vector<int>(item->channels.begin(), item->channels.end());
+}
+
+bool Mp3FramesComplete(const std::vector<unsigned char>& bytes) {
+    size_t position = 0;
+    const size_t size = bytes.size();
+    // An ID3v2 tag first: 10 bytes of header, then a 28-bit "syncsafe" size.
+    if (size >= 10 && bytes[0] == 'I' && bytes[1] == 'D' && bytes[2] == '3') {
+        size_t tag = (static_cast<size_t>(bytes[6] & 0x7F) << 21) | (static_cast<size_t>(bytes[7] & 0x7F) << 14) |
+                     (static_cast<size_t>(bytes[8] & 0x7F) << 7) | static_cast<size_t>(bytes[9] & 0x7F);
+        position = 10 + tag + ((bytes[5] & 0x10) != 0 ? 10 : 0);
+    }
+    // Bit rates (kbit/s) by [MPEG-1?][layer 1..3][index], sample rates by [version][index].
+    static const int bitRates[2][3][16] = {
+        {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256, 0},
+         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},
+         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0}},
+        {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448, 0},
+         {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 0},
+         {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0}}};
+    static const int sampleRates[4][3] = {
+        {11025, 12000, 8000}, {0, 0, 0}, {22050, 24000, 16000}, {44100, 48000, 32000}};
+    int frames = 0;
+    while (position + 4 <= size) {
+        const unsigned char* h = &bytes[position];
+        if (h[0] != 0xFF || (h[1] & 0xE0) != 0xE0) {
+            break;  // not a frame: a trailing tag, or data this walk does not know
+        }
+        int version = (h[1] >> 3) & 3;  // 3: MPEG-1, 2: MPEG-2, 0: MPEG-2.5
+        int layer = 4 - ((h[1] >> 1) & 3);  // 1..3 (4: reserved)
+        int bitRateIndex = h[2] >> 4;
+        int sampleRateIndex = (h[2] >> 2) & 3;
+        int padding = (h[2] >> 1) & 1;
+        if (version == 1 || layer == 4 || bitRateIndex == 0 || bitRateIndex == 15 || sampleRateIndex == 3) {
+            break;  // reserved or free-format: stop walking, judge what was seen
+        }
+        int mpeg1 = version == 3 ? 1 : 0;
+        long bitRate = bitRates[mpeg1][layer - 1][bitRateIndex] * 1000L;
+        long sampleRate = sampleRates[version][sampleRateIndex];
+        long length = 0;
+        if (layer == 1) {
+            length = (12 * bitRate / sampleRate + padding) * 4;
+        } else if (layer == 3 && mpeg1 == 0) {
+            length = 72 * bitRate / sampleRate + padding;
+        } else {
+            length = 144 * bitRate / sampleRate + padding;
+        }
+        if (length < 4) {
+            break;
+        }
+        if (position + static_cast<size_t>(length) > size) {
+            return false;  // the last frame is cut short
+        }
+        position += static_cast<size_t>(length);
+        ++frames;
+    }
+    (void)frames;
+    return true;
+}
+
+bool WaitForSoundReady(int handle, int timeoutMilliseconds) {
+    std::unique_lock lock(sound.mutex);
+    Sound* item = Find(handle);
+    if (item == nullptr) {
+        return false;
+    }
+    sound.decoded.wait_for(lock, std::chrono::milliseconds(timeoutMilliseconds),
+                           [&] { return item->status != SoundStatus::Decoding; });
+    return item->status == SoundStatus::Ready;
+}
+
+bool SoundDecodesInBackground(int handle) {
+    std::lock_guard lock(sound.mutex);
+    Sound* item = Find(handle);
+    return item != nullptr && item->background;
+}
+
+const char* SoundDriverName() {
+    return sound.driver.c_str();
+}
+
+}  // namespace sdl
+
+int LoadSoundFile(const char* path, int bufferCount, int /*joinHandle*/) {
+    if (!sdl::sound.open || path == nullptr) {
+        return -1;
+    }
+    std::ifstream in(platform::DecodeGamePath(path), std::ios::binary);
+    if (!in) {
+        return -1;
+    }
+    std::vector<Uint8> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty()) {
+        return -1;
+    }
+    if (!sdl::Mp3FramesComplete(bytes)) {
+        return -1;  // a truncated file
+    }
+    auto item = std::make_unique<sdl::Sound>();
+    item->maxInstances = std::clamp(bufferCount, 1, 16);
+    if (static_cast<long>(bytes.size()) < sdl::BackgroundDecodeBytes) {
+        item->chunk = sdl::Decode(bytes.data(), bytes.size());
+        if (item->chunk == nullptr) {
+            return -1;
+        }
+        item->status = sdl::SoundStatus::Ready;
+        std::lock_guard lock(sdl::sound.mutex);
+        sdl::sound.sounds.push_back(std::move(item));
+        return static_cast<int>(sdl::sound.sounds.size() - 1);
+    }
+    if (!sdl::LooksPlayable(bytes)) {
+        return -1;
+    }
+    item->file = std::move(bytes);
+    item->status = sdl::SoundStatus::Decoding;
+    item->background = true;
+    int handle = 0;
+    {
+        std::lock_guard lock(sdl::sound.mutex);
+        sdl::sound.sounds.push_back(std::move(item));
+        handle = static_cast<int>(sdl::sound.sounds.size() - 1);
+        sdl::sound.queue.push_back(handle);
+        if (!sdl::sound.decoder.joinable()) {
+            sdl::sound.decoder = std::thread(sdl::DecoderLoop);
+        }
+    }
+    sdl::sound.wake.notify_one();
+    return handle;
+}
+
+int PlaySoundHandle(int handle, int playMode, int /*fromStart*/) {
+    std::lock_guard lock(sdl::sound.mutex);
+    sdl::Sound* item = sdl::Find(handle);
+    if (item == nullptr) {
+        return -1;
+    }
+    int loops = playMode == PlayModeLoop ? -1 : 0;
+    switch (item->status) {
+        case sdl::SoundStatus::Decoding:
+            item->pendingPlay = true;
+            item->pendingLoops = loops;
+            return 0;
+        case sdl::SoundStatus::Broken:
+            return -1;
+        case sdl::SoundStatus::Ready:
+            break;
+    }
+    return sdl::StartInstance(*item, loops);
+}
+
+int StopSoundHandle(int handle) {
+    std::lock_guard lock(sdl::sound.mutex);
+    sdl::Sound* item = sdl::Find(handle);
+    if (item == nullptr) {
+        return -1;
+    }
+    item->pendingPlay = false;
+    if (item->chunk != nullptr) {
+        sdl::Prune(*item);
+        for (int channel : item->channels) {
+            Mix_HaltChannel(channel);
+        }
+    }
+    item->channels.clear();
+    return 0;
+}

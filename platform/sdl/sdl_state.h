@@ -1,0 +1,144 @@
+// Internal to the SDL backend: the one record of its state, and the helpers
+// that its files share. Nothing outside platform/sdl/ (and the platform tests,
+// through sdl_testing.h) sees this header.
+//
+// Files, one concern each:
+//   sdl_window.cpp    start-up and shutdown, window messages, activity, closing,
+//                     WaitForAnyInput
+//   sdl_screen.cpp    the back buffer: clear, flip (with the pacer)
+//   sdl_pacer.cpp     the 60-frames-a-second pacer
+//   sdl_pictures.cpp  PNG pictures and their drawing
+//   sdl_fonts.cpp     font faces: the game's face names to installed files
+//   sdl_text.cpp      fonts, text drawing and the text cache
+//   sdl_sound.cpp     MP3 sounds, their instances, background decoding
+//   sdl_keyboard.cpp  the scancode-to-DirectInput table and key reads
+//   sdl_clock_os.cpp  clock, sleep, calendar time, file existence
+//   sdl_lock.cpp      the single-instance lock file
+//   sdl_testing.cpp   the hooks of sdl_testing.h
+#ifndef NIKU_PLATFORM_SDL_SDL_STATE_H
+#define NIKU_PLATFORM_SDL_SDL_STATE_H
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sdl {
+
+// Size of the drawing area and of the window's client area.
+constexpr int ScreenWidth = 640;
+constexpr int ScreenHeight = 480;
+
+// A picture loaded by LoadImageFile; its handle is its index in
+// State::pictures.
+struct Picture {
+    SDL_Texture* texture = nullptr;  // ARGB copy of the picture (null once released)
+    int width = 0;                   // natural size in pixels
+    int height = 0;
+};
+
+// Everything the backend owns between InitPlatform and EndPlatform. The text,
+// font and sound subsystems keep their larger state in their own files
+// (sdl_text.cpp, sdl_fonts.cpp, sdl_sound.cpp) behind the functions below.
+struct State {
+    bool windowed = true;               // ChangeWindowMode: 1 windowed, 0 full screen
+    bool started = false;               // InitPlatform succeeded and EndPlatform has not run
+    SDL_Window* window = nullptr;       // the game's window, 640 x 480 client area
+    SDL_Renderer* renderer = nullptr;   // draws into backBuffer, presents to window
+    SDL_Texture* backBuffer = nullptr;  // 640 x 480 render target: keeps its picture across flips
+    bool active = true;                 // window counts as active: starts so, changed only by events
+    bool focusLost = false;             // a focus-lost event came with no focus-gained since
+    bool minimized = false;             // a minimised event came with no restored since
+    bool closing = false;               // SDL_QUIT or a window-close event was seen: sticky
+    std::vector<Picture> pictures;      // picture handle -> picture
+    std::vector<SDL_GameController*> controllers;  // open game controllers (their buttons count in WaitForAnyInput)
+    std::vector<SDL_Joystick*> joysticks;          // open joysticks that are not game controllers
+};
+
+// The backend's state: one record for the whole program.
+extern State state;
+
+// ---- sdl_window.cpp --------------------------------------------------------
+
+// Handles every pending SDL event (window activity, closing, keys, devices).
+void DrainEvents();
+// While the window is inactive, keeps handling events, sleeping between them,
+// and returns when it is active again or closing.
+void WaitWhileInactive();
+// Prints "niku-matsuri: <reason>" as one line to stderr.
+void ReportStartFailure(const std::string& reason);
+
+// ---- sdl_pacer.cpp --------------------------------------------------------
+
+// Holds the frames to 60 a second on the performance counter: returns when the
+// next frame is due. Schedules by target time, so it does not drift, and
+// resynchronises when it has fallen far behind (after a stall or a pause).
+class FramePacer {
+public:
+    explicit FramePacer(int framesPerSecond);
+    // Waits until the next frame's target time (returns at once the first time).
+    void WaitForNextFrame();
+    // Forgets the schedule: the next wait returns at once and starts a new one.
+    void Reset();
+
+private:
+    Uint64 frequency_;      // performance counter ticks a second
+    int framesPerSecond_;   // frames a second to hold
+    Uint64 epoch_ = 0;      // counter value of frame 0 of the current schedule (0: none)
+    Uint64 frameIndex_ = 0; // frames presented since epoch_
+};
+
+// ---- sdl_screen.cpp -------------------------------------------------------
+
+// Releases the pacer's schedule (after a long wait the game should not rush).
+void ResetPacer();
+
+// ---- sdl_pictures.cpp -----------------------------------------------------
+
+// Releases every picture texture.
+void ReleasePictures();
+
+// ---- sdl_fonts.cpp / sdl_text.cpp -----------------------------------------
+
+// Starts SDL2_ttf; false with the reason when it cannot.
+bool StartText(std::string& reason);
+// Releases the text cache, every font and SDL2_ttf.
+void EndText();
+
+// ---- sdl_sound.cpp --------------------------------------------------------
+
+// Opens the audio device (or SDL's dummy driver when there is none); false
+// with the reason only when even that fails.
+bool StartSound(std::string& reason);
+// Stops the decoder thread, frees every sound and closes the mixer.
+void EndSound();
+
+// ---- sdl_keyboard.cpp -----------------------------------------------------
+
+// The DirectInput code of an SDL scancode, or 0 when it has none.
+int DirectInputCodeOf(SDL_Scancode scancode);
+// Records a key event (so that injected events count as well as real ones).
+void NoteKeyEvent(const SDL_KeyboardEvent& event);
+// Forgets keys recorded from events (focus lost: SDL releases them too).
+void ForgetKeyEvents();
+// True while the scancode is held (SDL's keyboard state or a recorded event).
+bool ScancodeHeld(SDL_Scancode scancode);
+
+// ---- sdl_clock_os.cpp -----------------------------------------------------
+
+// Sets the start of GetMilliseconds's clock, if it has not been set yet.
+void StartClock();
+
+// ---- sdl_lock.cpp ---------------------------------------------------------
+
+// Takes the single-instance lock; false with the reason when another copy
+// holds it or the file cannot be opened.
+bool AcquireInstanceLock(std::string& reason);
+// Releases the lock (closes the file).
+void ReleaseInstanceLock();
+
+}  // namespace sdl
+
+#endif

@@ -1,0 +1,67 @@
+// Test-only hooks into the SDL backend: what the platform tests read back
+// (pixels, sound instances, resolved fonts, cache counters, the key table).
+// The game never includes this header.
+#ifndef NIKU_PLATFORM_SDL_SDL_TESTING_H
+#define NIKU_PLATFORM_SDL_SDL_TESTING_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform::sdl_testing {
+
+// The back buffer as 640 x 480 pixels 0x00RRGGBB, row by row.
+std::vector<std::uint32_t> ReadBackBufferPixels();
+// The window's own picture (what the last FlipBackBuffer presented), same layout.
+std::vector<std::uint32_t> ReadWindowPixels();
+
+// Instances of the sound playing now.
+int SoundInstanceCount(int sound);
+// The channels playing its instances, the oldest first.
+std::vector<int> SoundInstanceChannels(int sound);
+// Waits until a sound decoded in the background is ready; true when it is.
+bool WaitForSoundReady(int sound, int timeoutMilliseconds);
+// True when the sound is decoded on the background thread.
+bool SoundDecodesInBackground(int sound);
+// The audio driver in use.
+std::string AudioDriver();
+
+// The face file that a face name (CP932, as the game passes it) resolves to.
+struct ResolvedFace {
+    std::string path;    // font file
+    int index = 0;       // face index inside the file
+    std::string family;  // fontconfig family
+};
+ResolvedFace ResolveFace(const char* cp932Face);
+
+// How a text (CP932) is drawn with a face (CP932) at a size.
+struct TextFaceReport {
+    ResolvedFace face;       // the face that renders the text
+    std::string utf8Text;    // the text rendered, after look-alike substitutions
+    bool fallback = false;   // another face than the resolved one renders it
+    bool allProvided = false;  // that face provides every character
+};
+TextFaceReport FaceForText(const char* cp932Face, int size, const char* cp932Text);
+
+// Counters of the text cache.
+struct TextCacheStats {
+    std::uint64_t hits = 0;
+    std::uint64_t misses = 0;
+    std::uint64_t fontOpens = 0;
+    std::size_t entries = 0;
+};
+TextCacheStats TextCache();
+
+// The DirectInput code the key table gives an SDL scancode (0: none).
+int DirectInputCodeOfScancode(int scancode);
+
+// The window's activity as the backend sees it, and its closing.
+bool WindowActive();
+bool WindowClosing();
+
+// The renderer's name ("software", "opengl", ...).
+std::string RendererName();
+
+}  // namespace platform::sdl_testing
+
+#endif

@@ -1,0 +1,359 @@
+// Start-up and shutdown, the window's messages, its activity and its closing,
+// and the wait for any input.
+#include "platform/platform.h"
+#include "platform/sdl/sdl_state.h"
+
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace sdl {
+
+State state;
+
+namespace {
+
+// True when the environment names a video driver: then whatever driver SDL
+// picks (dummy or offscreen included) is what was asked for.
+bool VideoDriverRequested() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return driver != nullptr && *driver != '\0';
+}
+
+bool HasEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// The drivers that draw nowhere a person can see.
+bool IsInvisibleDriver(const char* driver) {
+    return driver != nullptr &&
+           (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+            std::strcmp(driver, "evdev") == 0);
+}
+
+void OpenInputDevice(int deviceIndex) {
+    if (SDL_IsGameController(deviceIndex)) {
+        if (SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex)) {
+            state.controllers.push_back(controller);
+        }
+    } else if (SDL_Joystick* joystick = SDL_JoystickOpen(deviceIndex)) {
+        state.joysticks.push_back(joystick);
+    }
+}
+
+void CloseInputDevice(SDL_JoystickID id) {
+    for (auto it = state.controllers.begin(); it != state.controllers.end(); ++it) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == id) {
+            SDL_GameControllerClose(*it);
+            state.controllers.erase(it);
+            return;
+        }
+    }
+    for (auto it = state.joysticks.begin(); it != state.joysticks.end(); ++it) {
+        if (SDL_JoystickInstanceID(*it) == id) {
+            SDL_JoystickClose(*it);
+            state.joysticks.erase(it);
+            return;
+        }
+    }
+}
+
+void UpdateActivity() {
+    bool wasActive = state.active;
+    state.active = !state.focusLost && !state.minimized;
+    if (state.active && !wasActive) {
+        ResetPacer();
+    }
+}
+
+void HandleWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            state.focusLost = true;
+            ForgetKeyEvents();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            state.focusLost = false;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            state.minimized = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            state.minimized = false;
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            state.closing = true;
+            break;
+        default:
+            break;
+    }
+    UpdateActivity();
+}
+
+void HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            state.closing = true;
+            break;
+        case SDL_WINDOWEVENT:
+            HandleWindowEvent(event.window);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            NoteKeyEvent(event.key);
+            break;
+        case SDL_JOYDEVICEADDED:
+            OpenInputDevice(event.jdevice.which);
+            break;
+        case SDL_JOYDEVICEREMOVED:
+            CloseInputDevice(event.jdevice.which);
+            break;
+        default:
+            break;
+    }
+}
+
+// True while any key (but Caps Lock, Kana and Kanji), joypad button or mouse
+// button over the window is held.
+bool AnyInputHeld() {
+    for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode) {
+        auto code = static_cast<SDL_Scancode>(scancode);
+        if (!ScancodeHeld(code)) {
+            continue;
+        }
+        int direct = DirectInputCodeOf(code);
+        if (direct != KeyCapsLock && direct != KeyKana && direct != KeyKanji) {
+            return true;
+        }
+    }
+    for (SDL_GameController* controller : state.controllers) {
+        for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button) {
+            if (SDL_GameControllerGetButton(controller, static_cast<SDL_GameControllerButton>(button))) {
+                return true;
+            }
+        }
+    }
+    for (SDL_Joystick* joystick : state.joysticks) {
+        int buttons = SDL_JoystickNumButtons(joystick);
+        for (int button = 0; button < buttons; ++button) {
+            if (SDL_JoystickGetButton(joystick, button)) {
+                return true;
+            }
+        }
+    }
+    if (state.window != nullptr && SDL_GetMouseFocus() == state.window &&
+        SDL_GetMouseState(nullptr, nullptr) != 0) {
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void ReportStartFailure(const std::string& reason) {
+    std::fprintf(stderr, "niku-matsuri: %s\n", reason.c_str());
+}
+
+void DrainEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        HandleEvent(event);
+    }
+}
+
+void WaitWhileInactive() {
+    if (!state.started) {
+        return;
+    }
+    DrainEvents();
+    while (!state.active && !state.closing) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, 100)) {
+            HandleEvent(event);
+            DrainEvents();
+        }
+    }
+}
+
+}  // namespace sdl
+
+using sdl::state;
+
+int ChangeWindowMode(int windowed) {
+    state.windowed = windowed != 0;
+    return 0;
+}
+
+int InitPlatform() {
+    if (state.started) {
+        return 0;
+    }
+    sdl::StartClock();
+    std::string reason;
+    if (!sdl::AcquireInstanceLock(reason)) {
+        sdl::ReportStartFailure(reason);
+        return -1;
+    }
+    // Without a display server SDL would quietly pick an invisible driver (and
+    // its probes print noise of their own): refuse at once, unless a driver
+    // was asked for.
+    if (!sdl::VideoDriverRequested() && !sdl::HasEnvironment("DISPLAY") && !sdl::HasEnvironment("WAYLAND_DISPLAY")) {
+        sdl::ReportStartFailure("no display: set DISPLAY or SDL_VIDEODRIVER");
+        sdl::ReleaseInstanceLock();
+        return -1;
+    }
+    if (!sdl::VideoDriverRequested() && !sdl::HasEnvironment("WAYLAND_DISPLAY")) {
+        // Only X11 can be there: do not let SDL probe the others (they print
+        // messages of their own, and would hide which display failed).
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::string why = SDL_GetError();
+        if (!sdl::VideoDriverRequested()) {
+            const char* display = std::getenv("DISPLAY");
+            sdl::ReportStartFailure("no display: cannot open DISPLAY=" +
+                                    std::string(display != nullptr ? display : "") + " (" + why +
+                                    "); set DISPLAY or SDL_VIDEODRIVER");
+        } else {
+            sdl::ReportStartFailure("cannot start video: " + why);
+        }
+        sdl::ReleaseInstanceLock();
+        return -1;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!sdl::VideoDriverRequested() && sdl::IsInvisibleDriver(driver)) {
+        sdl::ReportStartFailure("no display: set DISPLAY or SDL_VIDEODRIVER");
+        SDL_Quit();
+        sdl::ReleaseInstanceLock();
+        return -1;
+    }
+    // Joypads are optional: their buttons count in WaitForAnyInput when present.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+
+    Uint32 windowFlags = SDL_WINDOW_SHOWN;
+    if (!state.windowed) {
+        windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    state.window = SDL_CreateWindow("Niku Matsuri", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    sdl::ScreenWidth, sdl::ScreenHeight, windowFlags);
+    if (state.window == nullptr) {
+        sdl::ReportStartFailure(std::string("cannot create the window: ") + SDL_GetError());
+        EndPlatform();
+        return -1;
+    }
+    // Vsync is asked for (no tearing) but the pacer holds 60 frames a second.
+    state.renderer = SDL_CreateRenderer(state.window, -1,
+                                        SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (state.renderer == nullptr) {
+        state.renderer = SDL_CreateRenderer(state.window, -1, SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (state.renderer == nullptr) {
+        state.renderer = SDL_CreateRenderer(state.window, -1,
+                                            SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (state.renderer == nullptr) {
+        sdl::ReportStartFailure(std::string("cannot create the renderer: ") + SDL_GetError());
+        EndPlatform();
+        return -1;
+    }
+    SDL_RenderSetLogicalSize(state.renderer, sdl::ScreenWidth, sdl::ScreenHeight);
+    state.backBuffer = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_TARGET, sdl::ScreenWidth,
+                                         sdl::ScreenHeight);
+    if (state.backBuffer == nullptr || SDL_SetRenderTarget(state.renderer, state.backBuffer) != 0) {
+        sdl::ReportStartFailure(std::string("cannot create the back buffer: ") + SDL_GetError());
+        EndPlatform();
+        return -1;
+    }
+    SDL_SetTextureBlendMode(state.backBuffer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(state.renderer);
+    SDL_StopTextInput();
+
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+        sdl::ReportStartFailure(std::string("cannot start PNG decoding: ") + IMG_GetError());
+        EndPlatform();
+        return -1;
+    }
+    state.started = true;  // from here EndPlatform undoes everything
+    if (!sdl::StartText(reason) || !sdl::StartSound(reason)) {
+        sdl::ReportStartFailure(reason);
+        EndPlatform();
+        return -1;
+    }
+    state.active = true;
+    state.focusLost = false;
+    state.minimized = false;
+    state.closing = false;
+    return 0;
+}
+
+int SetDrawTargetToBackBuffer(int target) {
+    // Every drawing goes to the back buffer from the start; the call only
+    // confirms it.
+    return target == DrawTargetBackBuffer ? 0 : -1;
+}
+
+int PumpWindowMessages() {
+    if (!state.started) {
+        return -1;
+    }
+    sdl::DrainEvents();
+    sdl::WaitWhileInactive();
+    return state.closing ? -1 : 0;
+}
+
+int WaitForAnyInput() {
+    if (!state.started) {
+        return -1;
+    }
+    sdl::DrainEvents();
+    while (!state.closing && sdl::AnyInputHeld()) {
+        SDL_Delay(1);
+        sdl::DrainEvents();
+    }
+    while (!state.closing && !sdl::AnyInputHeld()) {
+        SDL_Delay(1);
+        sdl::DrainEvents();
+    }
+    return 0;
+}
+
+int EndPlatform() {
+    if (state.started) {
+        sdl::EndSound();
+        sdl::EndText();
+        sdl::ReleasePictures();
+    }
+    for (SDL_GameController* controller : state.controllers) {
+        SDL_GameControllerClose(controller);
+    }
+    state.controllers.clear();
+    for (SDL_Joystick* joystick : state.joysticks) {
+        SDL_JoystickClose(joystick);
+    }
+    state.joysticks.clear();
+    if (state.backBuffer != nullptr) {
+        SDL_DestroyTexture(state.backBuffer);
+        state.backBuffer = nullptr;
+    }
+    if (state.renderer != nullptr) {
+        SDL_DestroyRenderer(state.renderer);
+        state.renderer = nullptr;
+    }
+    if (state.window != nullptr) {
+        SDL_DestroyWindow(state.window);
+        state.window = nullptr;
+    }
+    IMG_Quit();
+    SDL_Quit();
+    sdl::ReleaseInstanceLock();
+    state.started = false;
+    return 0;
+}

@@ -1,0 +1,146 @@
+// The keyboard on the SDL backend: the key table and key reads, with key
+// events pushed into SDL's queue.
+#include "platform/platform.h"
+#include "platform/sdl/sdl_testing.h"
+#include "tests/platform/sdl_test_support.h"
+
+#include <SDL.h>
+
+#include <array>
+
+namespace {
+
+using platform::sdl_testing::DirectInputCodeOfScancode;
+
+class KeyboardTest : public sdltest::PlatformTest {
+protected:
+    static void Push(SDL_Scancode scancode, bool down) {
+        SDL_Event event{};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.scancode = scancode;
+        event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    }
+    static std::array<unsigned char, KeyCount> Read() {
+        std::array<unsigned char, KeyCount> keys{};
+        EXPECT_EQ(ReadKeyboardState(keys.data()), 0);
+        return keys;
+    }
+};
+
+TEST(KeyTable, KeypadKeysKeepCodesOfTheirOwn) {
+    EXPECT_EQ(DirectInputCodeOfScancode(SDL_SCANCODE_KP_ENTER), KeyNumpadEnter);
+    EXPECT_EQ(DirectInputCodeOfScancode(SDL_SCANCODE_KP_8), KeyNumpad8);
+    EXPECT_EQ(DirectInputCodeOfScancode(SDL_SCANCODE_KP_2), KeyNumpad2);
+    EXPECT_EQ(DirectInputCodeOfScancode(SDL_SCANCODE_KP_4), KeyNumpad4);
+    EXPECT_EQ(DirectInputCodeOfScancode(SDL_SCANCODE_KP_6), KeyNumpad6);
+    EXPECT_EQ(DirectInputCodeOfScancode(SDL_SCANCODE_RETURN), KeyEnter);
+    EXPECT_EQ(DirectInputCodeOfScancode(SDL_SCANCODE_UP), KeyUp);
+    EXPECT_EQ(DirectInputCodeOfScancode(SDL_SCANCODE_DOWN), KeyDown);
+    EXPECT_EQ(DirectInputCodeOfScancode(SDL_SCANCODE_ESCAPE), KeyEscape);
+}
+
+TEST(KeyTable, OnlyTheMainKeysGiveEnterUpAndDown) {
+    for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode) {
+        int code = DirectInputCodeOfScancode(scancode);
+        EXPECT_GE(code, 0);
+        EXPECT_LT(code, KeyCount);
+        if (code == KeyEnter) {
+            EXPECT_EQ(scancode, SDL_SCANCODE_RETURN);
+        }
+        if (code == KeyUp) {
+            EXPECT_EQ(scancode, SDL_SCANCODE_UP);
+        }
+        if (code == KeyDown) {
+            EXPECT_EQ(scancode, SDL_SCANCODE_DOWN);
+        }
+    }
+}
+
+TEST(KeyTable, CoversTheWholeKeyboard) {
+    // Every letter, digit and function key has a code, and no two main keys share one.
+    std::array<int, KeyCount> seen{};
+    for (int scancode = SDL_SCANCODE_A; scancode <= SDL_SCANCODE_KP_PERIOD; ++scancode) {
+        if (scancode == SDL_SCANCODE_NONUSHASH) {
+            continue;  // the ISO key left of Enter: DirectInput's backslash too
+        }
+        int code = DirectInputCodeOfScancode(scancode);
+        EXPECT_NE(code, 0) << SDL_GetScancodeName(static_cast<SDL_Scancode>(scancode));
+        if (code != 0) {
+            EXPECT_EQ(seen[static_cast<size_t>(code)]++, 0) << "code " << code << " given twice";
+        }
+    }
+    for (int scancode = SDL_SCANCODE_LCTRL; scancode <= SDL_SCANCODE_RGUI; ++scancode) {
+        EXPECT_NE(DirectInputCodeOfScancode(scancode), 0);
+    }
+}
+
+TEST_F(KeyboardTest, KeypadEnterAndArrowsDoNotReadAsMainEnterUpOrDown) {
+    for (SDL_Scancode scancode : {SDL_SCANCODE_KP_ENTER, SDL_SCANCODE_KP_8, SDL_SCANCODE_KP_2}) {
+        Push(scancode, true);
+        auto keys = Read();
+        EXPECT_EQ(keys[KeyEnter], 0);
+        EXPECT_EQ(keys[KeyUp], 0);
+        EXPECT_EQ(keys[KeyDown], 0);
+        EXPECT_EQ(keys[static_cast<size_t>(DirectInputCodeOfScancode(scancode))], 1);
+        EXPECT_EQ(IsKeyHeld(KeyEnter), 0);
+        EXPECT_EQ(IsKeyHeld(KeyUp), 0);
+        EXPECT_EQ(IsKeyHeld(KeyDown), 0);
+        Push(scancode, false);
+    }
+    auto keys = Read();
+    EXPECT_EQ(keys[KeyNumpadEnter], 0);
+}
+
+TEST_F(KeyboardTest, MainKeysReadAsTheirCodes) {
+    Push(SDL_SCANCODE_RETURN, true);
+    Push(SDL_SCANCODE_UP, true);
+    auto keys = Read();
+    EXPECT_EQ(keys[KeyEnter], 1);
+    EXPECT_EQ(keys[KeyUp], 1);
+    EXPECT_EQ(keys[KeyDown], 0);
+    Push(SDL_SCANCODE_RETURN, false);
+    keys = Read();
+    EXPECT_EQ(keys[KeyEnter], 0);
+    EXPECT_EQ(keys[KeyUp], 1);
+}
+
+TEST_F(KeyboardTest, IsKeyHeldReadsAtTheMomentOfTheCall) {
+    EXPECT_EQ(IsKeyHeld(KeyEscape), 0);
+    Push(SDL_SCANCODE_ESCAPE, true);
+    EXPECT_EQ(IsKeyHeld(KeyEscape), 1);
+    Push(SDL_SCANCODE_ESCAPE, false);
+    EXPECT_EQ(IsKeyHeld(KeyEscape), 0);
+    // A tap between two reads is missed.
+    Push(SDL_SCANCODE_ESCAPE, true);
+    Push(SDL_SCANCODE_ESCAPE, false);
+    EXPECT_EQ(IsKeyHeld(KeyEscape), 0);
+    EXPECT_EQ(IsKeyHeld(-1), 0);
+    EXPECT_EQ(IsKeyHeld(KeyCount), 0);
+}
+
+TEST_F(KeyboardTest, ReadKeyboardStateFillsAllEntriesWithZeroOrOne) {
+    std::array<unsigned char, KeyCount> keys;
+    keys.fill(7);
+    Push(SDL_SCANCODE_A, true);
+    ASSERT_EQ(ReadKeyboardState(keys.data()), 0);
+    for (int code = 0; code < KeyCount; ++code) {
+        EXPECT_EQ(keys[static_cast<size_t>(code)], code == KeyA ? 1 : 0) << code;
+    }
+}
+
+TEST_F(KeyboardTest, FocusLossReleasesKeys) {
+    Push(SDL_SCANCODE_RETURN, true);
+    EXPECT_EQ(IsKeyHeld(KeyEnter), 1);
+    SDL_Event lost{};
+    lost.type = SDL_WINDOWEVENT;
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&lost);
+    SDL_Event gained = lost;
+    gained.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    SDL_PushEvent(&gained);
+    EXPECT_EQ(IsKeyHeld(KeyEnter), 0);
+}
+
+}  // namespace

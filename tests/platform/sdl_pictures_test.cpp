@@ -1,0 +1,185 @@
+// Pictures on the SDL backend: loading, transparency, stretching, clipping,
+// and the back buffer that keeps its picture across flips.
+#include "platform/platform.h"
+#include "platform/sdl/sdl_testing.h"
+#include "tests/platform/sdl_test_support.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using platform::sdl_testing::ReadBackBufferPixels;
+using platform::sdl_testing::ReadWindowPixels;
+using sdltest::CountPixels;
+using sdltest::PixelAt;
+
+constexpr std::uint32_t Red = 0xFF0000;
+constexpr std::uint32_t Blue = 0x0000FF;
+constexpr std::uint32_t White = 0xFFFFFF;
+
+class PicturesTest : public sdltest::PlatformTest {
+protected:
+    // Fills the back buffer with blue by an opaque picture stretched over it.
+    void FillBlue() {
+        sdltest::WriteSolidPng("blue.png", 4, 4, 0xFF0000FF, false);
+        int blue = LoadImageFile("blue.png", 0);
+        ASSERT_GE(blue, 0);
+        ASSERT_EQ(DrawImageStretched(0, 0, 640, 480, blue, 0), 0);
+    }
+};
+
+TEST_F(PicturesTest, StretchedDrawCoversExactly150By150Pixels) {
+    sdltest::WriteSolidPng("red.png", 7, 13, 0xFFFF0000, false);
+    int red = LoadImageFile("red.png", 0);
+    ASSERT_GE(red, 0);
+    ClearBackBuffer();
+    ASSERT_EQ(DrawImageStretched(100, 50, 250, 200, red, 1), 0);
+    auto pixels = ReadBackBufferPixels();
+    EXPECT_EQ(CountPixels(pixels, Red), 150 * 150);
+    EXPECT_EQ(PixelAt(pixels, 100, 50), Red);
+    EXPECT_EQ(PixelAt(pixels, 249, 199), Red);
+    EXPECT_EQ(PixelAt(pixels, 99, 50), 0u);
+    EXPECT_EQ(PixelAt(pixels, 250, 199), 0u);
+    EXPECT_EQ(PixelAt(pixels, 249, 200), 0u);
+    EXPECT_EQ(PixelAt(pixels, 100, 49), 0u);
+}
+
+TEST_F(PicturesTest, DrawAtNaturalSizeAndClipsAtTheEdges) {
+    sdltest::WriteSolidPng("white.png", 10, 10, 0xFFFFFFFF, false);
+    int white = LoadImageFile("white.png", 0);
+    ASSERT_GE(white, 0);
+    ClearBackBuffer();
+    EXPECT_EQ(DrawImageAt(20, 30, white, 1), 0);
+    EXPECT_EQ(DrawImageAt(-5, -5, white, 1), 0);
+    EXPECT_EQ(DrawImageAt(635, 475, white, 0), 0);
+    auto pixels = ReadBackBufferPixels();
+    EXPECT_EQ(CountPixels(pixels, White), 100 + 25 + 25);
+    EXPECT_EQ(PixelAt(pixels, 20, 30), White);
+    EXPECT_EQ(PixelAt(pixels, 29, 39), White);
+    EXPECT_EQ(PixelAt(pixels, 30, 39), 0u);
+    EXPECT_EQ(PixelAt(pixels, 4, 4), White);
+    EXPECT_EQ(PixelAt(pixels, 639, 479), White);
+}
+
+TEST_F(PicturesTest, PictureWithoutAlphaLeavesOutBlackWithTransparencyAndDrawsItWithout) {
+    // Left half black, right half white.
+    std::vector<std::uint32_t> argb(8 * 8);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            argb[static_cast<size_t>(y * 8 + x)] = x < 4 ? 0xFF000000 : 0xFFFFFFFF;
+        }
+    }
+    sdltest::WritePng("half.png", 8, 8, argb, false);
+    int half = LoadImageFile("half.png", 0);
+    ASSERT_GE(half, 0);
+
+    FillBlue();
+    ASSERT_EQ(DrawImageAt(100, 100, half, 1), 0);
+    auto keyed = ReadBackBufferPixels();
+    EXPECT_EQ(PixelAt(keyed, 100, 100), Blue) << "black is left out";
+    EXPECT_EQ(PixelAt(keyed, 103, 107), Blue);
+    EXPECT_EQ(PixelAt(keyed, 104, 100), White);
+
+    FillBlue();
+    ASSERT_EQ(DrawImageAt(100, 100, half, 0), 0);
+    auto opaque = ReadBackBufferPixels();
+    EXPECT_EQ(PixelAt(opaque, 100, 100), 0u) << "flag 0 draws black";
+    EXPECT_EQ(PixelAt(opaque, 103, 107), 0u);
+    EXPECT_EQ(PixelAt(opaque, 104, 100), White);
+
+    FillBlue();
+    ASSERT_EQ(DrawImageStretched(100, 100, 140, 140, half, 1), 0);
+    auto stretched = ReadBackBufferPixels();
+    EXPECT_EQ(PixelAt(stretched, 100, 100), Blue);
+    EXPECT_EQ(PixelAt(stretched, 139, 139), White);
+    EXPECT_EQ(CountPixels(stretched, White), 20 * 40);
+}
+
+TEST_F(PicturesTest, AlphaPictureBlendsWithTransparencyAndIsOpaqueWithout) {
+    // Red at alpha 128 on the left, fully transparent black on the right.
+    std::vector<std::uint32_t> argb(8 * 8);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            argb[static_cast<size_t>(y * 8 + x)] = x < 4 ? 0x80FF0000 : 0x00000000;
+        }
+    }
+    sdltest::WritePng("alpha.png", 8, 8, argb, true);
+    int alpha = LoadImageFile("alpha.png", 0);
+    ASSERT_GE(alpha, 0);
+
+    FillBlue();
+    ASSERT_EQ(DrawImageAt(10, 10, alpha, 1), 0);
+    auto blended = ReadBackBufferPixels();
+    std::uint32_t mixed = PixelAt(blended, 10, 10);
+    EXPECT_NEAR(static_cast<int>((mixed >> 16) & 0xFF), 128, 3);
+    EXPECT_EQ((mixed >> 8) & 0xFF, 0u);
+    EXPECT_NEAR(static_cast<int>(mixed & 0xFF), 127, 3);
+    EXPECT_EQ(PixelAt(blended, 14, 10), Blue) << "transparent pixels leave the background";
+
+    FillBlue();
+    ASSERT_EQ(DrawImageAt(10, 10, alpha, 0), 0);
+    auto opaque = ReadBackBufferPixels();
+    EXPECT_EQ(PixelAt(opaque, 10, 10), Red);
+    EXPECT_EQ(PixelAt(opaque, 14, 10), 0u);
+}
+
+TEST_F(PicturesTest, SecondFlipWithoutDrawingShowsTheSamePicture) {
+    sdltest::WriteSolidPng("red.png", 30, 20, 0xFFFF0000, false);
+    int red = LoadImageFile("red.png", 0);
+    ASSERT_GE(red, 0);
+    ClearBackBuffer();
+    DrawImageAt(200, 100, red, 1);
+    ASSERT_EQ(FlipBackBuffer(), 0);
+    auto first = ReadWindowPixels();
+    ASSERT_EQ(first.size(), 640u * 480u);
+    EXPECT_EQ(CountPixels(first, Red), 600);
+    ASSERT_EQ(FlipBackBuffer(), 0);
+    auto second = ReadWindowPixels();
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(CountPixels(ReadBackBufferPixels(), Red), 600) << "the back buffer keeps its picture";
+}
+
+TEST_F(PicturesTest, ClearFillsBlack) {
+    sdltest::WriteSolidPng("red.png", 4, 4, 0xFFFF0000, false);
+    int red = LoadImageFile("red.png", 0);
+    DrawImageStretched(0, 0, 640, 480, red, 0);
+    ClearBackBuffer();
+    EXPECT_EQ(CountPixels(ReadBackBufferPixels(), 0), 640 * 480);
+}
+
+TEST_F(PicturesTest, HandleMinusOneAndUnknownHandlesDrawNothing) {
+    ClearBackBuffer();
+    EXPECT_EQ(DrawImageAt(0, 0, -1, 1), -1);
+    EXPECT_EQ(DrawImageStretched(0, 0, 100, 100, -1, 1), -1);
+    EXPECT_EQ(DrawImageAt(0, 0, 12345, 0), -1);
+    EXPECT_EQ(CountPixels(ReadBackBufferPixels(), 0), 640 * 480);
+}
+
+TEST_F(PicturesTest, MissingBrokenAndTruncatedFilesGiveMinusOne) {
+    EXPECT_EQ(LoadImageFile("missing.png", 0), -1);
+    {
+        std::ofstream garbage("garbage.png", std::ios::binary);
+        garbage << "this is not a picture at all";
+    }
+    EXPECT_EQ(LoadImageFile("garbage.png", 0), -1);
+    std::vector<std::uint32_t> noise(64 * 64);
+    for (size_t i = 0; i < noise.size(); ++i) {
+        noise[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u);
+    }
+    sdltest::WritePng("cut.png", 64, 64, noise, true);
+    ASSERT_GE(LoadImageFile("cut.png", 0), 0);
+    sdltest::Truncate("cut.png", sdltest::FileSize("cut.png") / 2);
+    EXPECT_EQ(LoadImageFile("cut.png", 0), -1);
+}
+
+TEST_F(PicturesTest, PathWithTrailByte5COpens) {
+    // 表 is 0x95 0x5C in CP932: the 0x5C must not be taken for a separator.
+    sdltest::WriteSolidPng("表.png", 4, 4, 0xFFFF0000, false);
+    EXPECT_GE(LoadImageFile("\x95\x5C.png", 0), 0);
+    std::filesystem::create_directory("素材");
+    sdltest::WriteSolidPng("素材/表.png", 4, 4, 0xFFFF0000, false);
+    EXPECT_GE(LoadImageFile(sdltest::Cp932("素材\\表.png").c_str(), 0), 0);
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+// Sound on the SDL backend (SDL's dummy audio driver): MP3 loading, instances,
+// looping, stopping, background decoding of long tracks, broken files.
+#include "platform/platform.h"
+#include "platform/sdl/sdl_testing.h"
+#include "tests/platform/sdl_test_support.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <fstream>
+
+namespace {
+
+using platform::sdl_testing::SoundInstanceCount;
+
+class SoundTest : public sdltest::PlatformTest {
+protected:
+    // Writes an MP3 of a sine tone; skips the test when lame is missing.
+    bool MakeMp3(const std::string& name, double seconds, int kbps = 64) {
+        sdltest::WriteSineWav(name + ".wav", seconds, 440.0);
+        return sdltest::EncodeMp3(name + ".wav", name, kbps);
+    }
+};
+
+#define MAKE_MP3_OR_SKIP(...)                                  \
+    do {                                                      \
+        if (!MakeMp3(__VA_ARGS__)) {                          \
+            GTEST_SKIP() << "lame is not installed";          \
+        }                                                     \
+    } while (0)
+
+TEST_F(SoundTest, WithoutADeviceTheGameRunsSilentOnTheDummyDriver) {
+    EXPECT_EQ(platform::sdl_testing::AudioDriver(), "dummy");
+}
+
+TEST_F(SoundTest, FourthStartRestartsTheOldestInstanceAndStopStopsAll) {
+    MAKE_MP3_OR_SKIP("effect.mp3", 2.0);
+    int effect = LoadSoundFile("effect.mp3", 3, -1);
+    ASSERT_GE(effect, 0);
+    EXPECT_FALSE(platform::sdl_testing::SoundDecodesInBackground(effect));
+    ASSERT_EQ(PlaySoundHandle(effect, PlayModeOnce, 1), 0);
+    ASSERT_EQ(PlaySoundHandle(effect, PlayModeOnce, 1), 0);
+    ASSERT_EQ(PlaySoundHandle(effect, PlayModeOnce, 1), 0);
+    EXPECT_EQ(SoundInstanceCount(effect), 3);
+    auto before = platform::sdl_testing::SoundInstanceChannels(effect);
+    ASSERT_EQ(before.size(), 3u);
+    ASSERT_EQ(PlaySoundHandle(effect, PlayModeOnce, 1), 0);
+    EXPECT_EQ(SoundInstanceCount(effect), 3);
+    auto after = platform::sdl_testing::SoundInstanceChannels(effect);
+    // The oldest instance's channel now plays the newest instance.
+    EXPECT_EQ(after, (std::vector<int>{before[1], before[2], before[0]}));
+    ASSERT_EQ(StopSoundHandle(effect), 0);
+    EXPECT_EQ(SoundInstanceCount(effect), 0);
+}
+
+TEST_F(SoundTest, OnceEndsAndLoopGoesOn) {
+    MAKE_MP3_OR_SKIP("short.mp3", 0.3);
+    int once = LoadSoundFile("short.mp3", 3, -1);
+    int loop = LoadSoundFile("short.mp3", 3, -1);
+    ASSERT_GE(once, 0);
+    ASSERT_GE(loop, 0);
+    PlaySoundHandle(once, PlayModeOnce, 1);
+    PlaySoundHandle(loop, PlayModeLoop, 1);
+    EXPECT_EQ(SoundInstanceCount(once), 1);
+    EXPECT_EQ(SoundInstanceCount(loop), 1);
+    SDL_Delay(1200);
+    EXPECT_EQ(SoundInstanceCount(once), 0) << "a sound played once ends";
+    EXPECT_EQ(SoundInstanceCount(loop), 1) << "a looped sound goes on";
+    StopSoundHandle(loop);
+    EXPECT_EQ(SoundInstanceCount(loop), 0);
+}
+
+TEST_F(SoundTest, HandleMinusOnePlaysNothing) {
+    EXPECT_EQ(PlaySoundHandle(-1, PlayModeOnce, 1), -1);
+    EXPECT_EQ(PlaySoundHandle(-1, PlayModeLoop, 1), -1);
+    EXPECT_EQ(StopSoundHandle(-1), -1);
+    EXPECT_EQ(PlaySoundHandle(77, PlayModeOnce, 1), -1);
+    EXPECT_EQ(SoundInstanceCount(-1), 0);
+}
+
+TEST_F(SoundTest, MissingBrokenAndTruncatedFilesGiveMinusOne) {
+    EXPECT_EQ(LoadSoundFile("missing.mp3", 3, -1), -1);
+    {
+        std::ofstream garbage("garbage.mp3", std::ios::binary);
+        garbage << "no sound in here";
+    }
+    EXPECT_EQ(LoadSoundFile("garbage.mp3", 3, -1), -1);
+    MAKE_MP3_OR_SKIP("cut.mp3", 1.0);
+    ASSERT_GE(LoadSoundFile("cut.mp3", 3, -1), 0);
+    sdltest::Truncate("cut.mp3", 100);
+    EXPECT_EQ(LoadSoundFile("cut.mp3", 3, -1), -1);
+}
+
+TEST_F(SoundTest, MidFileTruncationGivesMinusOne) {
+    MAKE_MP3_OR_SKIP("half.mp3", 1.0);
+    sdltest::Truncate("half.mp3", sdltest::FileSize("half.mp3") / 2 + 7);
+    EXPECT_EQ(LoadSoundFile("half.mp3", 3, -1), -1);
+    MAKE_MP3_OR_SKIP("long.mp3", 12.0, 128);
+    sdltest::Truncate("long.mp3", sdltest::FileSize("long.mp3") - 100);
+    EXPECT_EQ(LoadSoundFile("long.mp3", 3, -1), -1);
+}
+
+TEST_F(SoundTest, LongTracksDecodeInTheBackgroundAndPlayWhenReady) {
+    MAKE_MP3_OR_SKIP("music.mp3", 12.0, 128);
+    ASSERT_GE(sdltest::FileSize("music.mp3"), 128 * 1024);
+    auto start = std::chrono::steady_clock::now();
+    int music = LoadSoundFile("music.mp3", 3, -1);
+    auto loadTime = std::chrono::steady_clock::now() - start;
+    ASSERT_GE(music, 0);
+    EXPECT_TRUE(platform::sdl_testing::SoundDecodesInBackground(music));
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(loadTime).count(), 100)
+        << "the load does not wait for the decode";
+    ASSERT_EQ(PlaySoundHandle(music, PlayModeLoop, 1), 0);
+    ASSERT_TRUE(platform::sdl_testing::WaitForSoundReady(music, 10000));
+    EXPECT_EQ(SoundInstanceCount(music), 1) << "the play asked for before the decode started";
+    StopSoundHandle(music);
+    EXPECT_EQ(SoundInstanceCount(music), 0);
+}
+
+TEST_F(SoundTest, StopBeforeTheDecodeEndsCancelsThePlay) {
+    MAKE_MP3_OR_SKIP("music.mp3", 12.0, 128);
+    int music = LoadSoundFile("music.mp3", 3, -1);
+    ASSERT_GE(music, 0);
+    PlaySoundHandle(music, PlayModeLoop, 1);
+    StopSoundHandle(music);
+    ASSERT_TRUE(platform::sdl_testing::WaitForSoundReady(music, 10000));
+    EXPECT_EQ(SoundInstanceCount(music), 0);
+}
+
+TEST_F(SoundTest, EndPlatformWhileDecodingReturns) {
+    MAKE_MP3_OR_SKIP("music.mp3", 12.0, 128);
+    ASSERT_GE(LoadSoundFile("music.mp3", 3, -1), 0);
+    ASSERT_GE(LoadSoundFile("music.mp3", 3, -1), 0);
+    EndPlatform();
+    started_ = false;
+}
+
+TEST_F(SoundTest, PathWithTrailByte5COpens) {
+    MAKE_MP3_OR_SKIP("表.mp3", 0.3);
+    EXPECT_GE(LoadSoundFile("\x95\x5C.mp3", 3, -1), 0);
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// The window on the SDL backend: start-up failures, the single instance,
+// closing, activity, the wait for any input and the frame pace.
+#include "platform/platform.h"
+#include "platform/sdl/sdl_testing.h"
+#include "tests/platform/sdl_test_support.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long long MillisecondsSince(Clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+void PushWindowEvent(Uint8 what) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = what;
+    SDL_PushEvent(&event);
+}
+
+void PushKey(SDL_Scancode scancode, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = scancode;
+    SDL_PushEvent(&event);
+}
+
+class WindowTest : public sdltest::PlatformTest {};
+
+TEST_F(WindowTest, StartsActiveAndPumpsWithoutBlocking) {
+    EXPECT_TRUE(platform::sdl_testing::WindowActive());
+    auto start = Clock::now();
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(PumpWindowMessages(), 0);
+    }
+    EXPECT_LT(MillisecondsSince(start), 100);
+}
+
+TEST_F(WindowTest, ClosedWindowMakesEveryLaterPumpFailAndTheWaitReturnAtOnce) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    EXPECT_EQ(PumpWindowMessages(), -1);
+    EXPECT_EQ(PumpWindowMessages(), -1);
+    EXPECT_EQ(PumpWindowMessages(), -1);
+    auto start = Clock::now();
+    WaitForAnyInput();
+    EXPECT_LT(MillisecondsSince(start), 100);
+    EXPECT_EQ(PumpWindowMessages(), -1);
+}
+
+TEST_F(WindowTest, WindowCloseEventClosesToo) {
+    PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+    EXPECT_EQ(PumpWindowMessages(), -1);
+    EXPECT_EQ(PumpWindowMessages(), -1);
+}
+
+TEST_F(WindowTest, InactiveWindowBlocksThePumpUntilFocusComesBack) {
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    std::thread later([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    });
+    auto start = Clock::now();
+    EXPECT_EQ(PumpWindowMessages(), 0);
+    EXPECT_GE(MillisecondsSince(start), 250);
+    later.join();
+    EXPECT_TRUE(platform::sdl_testing::WindowActive());
+}
+
+TEST_F(WindowTest, MinimisedWindowBlocksDrawingAndKeyReadsUntilRestored) {
+    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    std::thread later([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    });
+    auto start = Clock::now();
+    EXPECT_EQ(IsKeyHeld(KeyEscape), 0);
+    EXPECT_GE(MillisecondsSince(start), 250);
+    later.join();
+    start = Clock::now();
+    EXPECT_EQ(ClearBackBuffer(), 0);
+    EXPECT_LT(MillisecondsSince(start), 100);
+}
+
+TEST_F(WindowTest, ClosingWhileInactiveEndsTheWait) {
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    std::thread later([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    });
+    EXPECT_EQ(PumpWindowMessages(), -1);
+    later.join();
+}
+
+TEST_F(WindowTest, WaitForAnyInputWaitsForReleaseThenPress) {
+    PushKey(SDL_SCANCODE_A, true);
+    std::thread later([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        PushKey(SDL_SCANCODE_A, false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        PushKey(SDL_SCANCODE_CAPSLOCK, true);  // does not count
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        PushKey(SDL_SCANCODE_SPACE, true);
+    });
+    auto start = Clock::now();
+    WaitForAnyInput();
+    EXPECT_GE(MillisecondsSince(start), 400);
+    later.join();
+}
+
+TEST_F(WindowTest, FlipHoldsSixtyFramesASecond) {
+    FlipBackBuffer();
+    auto start = Clock::now();
+    for (int i = 0; i < 60; ++i) {
+        ASSERT_EQ(FlipBackBuffer(), 0);
+    }
+    long long elapsed = MillisecondsSince(start);
+    EXPECT_GE(elapsed, 980);
+    EXPECT_LE(elapsed, 1150);
+}
+
+TEST_F(WindowTest, EndPlatformReleasesTheLockAndStartsAgain) {
+    EXPECT_EQ(EndPlatform(), 0);
+    started_ = false;
+    std::string errors;
+    EXPECT_EQ(sdltest::RunHelper({}, {"init"}, errors), 0) << errors;
+    ASSERT_EQ(InitPlatform(), 0);
+    started_ = true;
+}
+
+TEST_F(WindowTest, SecondCopyIsRefused) {
+    std::string errors;
+    int status = sdltest::RunHelper({}, {"init"}, errors);
+    EXPECT_EQ(status, 3);
+    EXPECT_NE(errors.find("another copy"), std::string::npos) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+}
+
+TEST(StartUp, NoDisplayAndNoDriverAskedForFailsWithAReason) {
+    std::string folder = sdltest::MakeTempFolder();
+    std::string errors;
+    int status = sdltest::RunHelper({"-DISPLAY", "-WAYLAND_DISPLAY", "-SDL_VIDEODRIVER",
+                                     "NIKU_MATSURI_LOCK=" + folder + "/lock", "SDL_AUDIODRIVER=dummy"},
+                                    {"init"}, errors);
+    sdltest::RemoveFolder(folder);
+    EXPECT_EQ(status, 3);
+    EXPECT_NE(errors.find("niku-matsuri: "), std::string::npos) << errors;
+    EXPECT_NE(errors.find("no display"), std::string::npos) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+}
+
+TEST(StartUp, UnwritableLockPlaceFailsWithAReason) {
+    std::string errors;
+    int status = sdltest::RunHelper({"NIKU_MATSURI_LOCK=/nonexistent-folder/x/lock", "SDL_VIDEODRIVER=dummy",
+                                     "SDL_AUDIODRIVER=dummy"},
+                                    {"init"}, errors);
+    EXPECT_EQ(status, 3);
+    EXPECT_NE(errors.find("lock"), std::string::npos) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+}
+
+}  // namespace
