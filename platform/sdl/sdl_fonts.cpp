@@ -223,6 +223,9 @@ FaceFile FaceCovering(const std::u32string& codePoints, int weight) {
 void ForgetFaces() {
     resolved.clear();
     coverings.clear();
+    // Every pattern and font set made here is destroyed already: release
+    // fontconfig's own configuration and caches too.
+    FcFini();
 }
 
 }  // namespace sdl

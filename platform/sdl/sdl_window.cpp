@@ -287,6 +287,7 @@ int InitPlatform() {
         EndPlatform();
         return -1;
     }
+    sdl::ForgetKeyEvents();
     state.active = true;
     state.focusLost = false;
     state.minimized = false;

@@ -20,7 +20,10 @@ extern char** environ;
 namespace sdltest {
 
 void SetHeadlessEnvironment(const std::string& folder) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    // NIKU_TEST_VIDEODRIVER runs the same tests on another driver by hand
+    // (x11 under Xvfb, to try the accelerated renderers).
+    const char* driver = std::getenv("NIKU_TEST_VIDEODRIVER");
+    setenv("SDL_VIDEODRIVER", driver != nullptr && *driver != '\0' ? driver : "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("NIKU_MATSURI_LOCK", (folder + "/niku-matsuri.lock").c_str(), 1);
 }

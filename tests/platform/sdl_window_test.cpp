@@ -32,7 +32,17 @@ void PushKey(SDL_Scancode scancode, bool down) {
     SDL_PushEvent(&event);
 }
 
-class WindowTest : public sdltest::PlatformTest {};
+class WindowTest : public sdltest::PlatformTest {
+protected:
+    // Lets the window system's own first events (focus on a real X server)
+    // arrive before a test pushes events of its own.
+    static void Settle() {
+        for (int i = 0; i < 10; ++i) {
+            PumpWindowMessages();
+            SDL_Delay(10);
+        }
+    }
+};
 
 TEST_F(WindowTest, StartsActiveAndPumpsWithoutBlocking) {
     EXPECT_TRUE(platform::sdl_testing::WindowActive());
@@ -63,6 +73,7 @@ TEST_F(WindowTest, WindowCloseEventClosesToo) {
 }
 
 TEST_F(WindowTest, InactiveWindowBlocksThePumpUntilFocusComesBack) {
+    Settle();
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     std::thread later([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -76,6 +87,7 @@ TEST_F(WindowTest, InactiveWindowBlocksThePumpUntilFocusComesBack) {
 }
 
 TEST_F(WindowTest, MinimisedWindowBlocksDrawingAndKeyReadsUntilRestored) {
+    Settle();
     PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
     std::thread later([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -91,6 +103,7 @@ TEST_F(WindowTest, MinimisedWindowBlocksDrawingAndKeyReadsUntilRestored) {
 }
 
 TEST_F(WindowTest, ClosingWhileInactiveEndsTheWait) {
+    Settle();
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     std::thread later([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
