@@ -57,6 +57,31 @@ TEST(Render, LoopFoldsTheTailOntoTheStart) {
     EXPECT_LT(seam, 2.0f * std::abs(audio.left[1] - audio.left[0]) + 1e-3f);
 }
 
+// The loop's end followed by its start must sound exactly like the piece
+// played twice in a row, at the place where the second time begins.
+TEST(Render, LoopSeamSoundsLikeThePiecePlayedOn) {
+    const auto loop = synth::ParseScore(
+        "#loop\n#tempo 150\n@1 saw r=400 lp=3000\n@2 noise d=300 s=0 r=300\n"
+        "A @1 o4 l8 c e g >c< g e c4\nB @2 o6 [c4 r8 c8]2\n", "t");
+    synth::Score twice = loop;
+    twice.loop = false;
+    for (synth::Note note : loop.notes) {
+        note.startSec += loop.lengthSec;
+        twice.notes.push_back(note);
+    }
+    const synth::Audio once = synth::RenderScore(loop, kRate);
+    const synth::Audio played = synth::RenderScore(twice, kRate);
+    const std::size_t length = once.left.size();
+    ASSERT_GT(played.left.size(), 2 * length);
+    float loudest = 0.0f;
+    for (std::size_t k = 1; k <= 4000; ++k) {
+        ASSERT_NEAR(once.left[length - k], played.left[length - k], 1e-5f) << k << " before the seam";
+        ASSERT_NEAR(once.left[k - 1], played.left[length + k - 1], 1e-5f) << k << " after the seam";
+        loudest = std::max(loudest, std::abs(once.left[k - 1]));
+    }
+    EXPECT_GT(loudest, 0.05f);  // the compared stretch is not silence
+}
+
 TEST(Render, LimiterKeepsLoudChordsInRange) {
     const auto score = synth::ParseScore("#gain 3\n@1 saw\nA c1\nB e1\nC g1\n", "t");
     const synth::Audio audio = synth::RenderScore(score, kRate);

@@ -115,6 +115,38 @@ TEST_P(MusicFile, LoopsWithoutAJumpAtTheSeam) {
     }
 }
 
+// Root-mean-square difference between decoded and rendered samples over
+// the stretch [from, from + count), wrapping round the end of the loop.
+double Mismatch(const DecodedSound& decoded, const synth::Audio& rendered, std::size_t from, std::size_t count) {
+    const std::size_t length = rendered.left.size();
+    double sum = 0.0;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t i = (from + k) % length;
+        const double d = decoded.left[i] / 32768.0 - rendered.left[i];
+        sum += d * d;
+    }
+    return std::sqrt(sum / static_cast<double>(count));
+}
+
+// Across the seam the decoded music follows the rendered loop (whose end
+// leads into its start, see the synthesiser's tests) as closely as it does
+// anywhere else: the encoder has neither cut nor padded the ends.
+TEST_P(MusicFile, FollowsTheLoopAcrossTheSeamAsElsewhere) {
+    const Sound& sound = GetParam();
+    const DecodedSound decoded = Decode(sound.name);
+    ASSERT_TRUE(decoded.ok) << decoded.error;
+    const synth::Audio rendered = synth::RenderScore(ReadScore(sound.name), kDecodeRate);
+    ASSERT_EQ(decoded.left.size(), rendered.left.size());
+    const std::size_t length = rendered.left.size();
+    const std::size_t span = 2048;
+    const double seam = Mismatch(decoded, rendered, length - span, 2 * span);
+    double inside = 0.0;
+    for (std::size_t at = length / 8; at < length - 2 * span; at += length / 8) {
+        inside = std::max(inside, Mismatch(decoded, rendered, at, 2 * span));
+    }
+    EXPECT_LE(seam, 1.5 * inside + 1e-3) << "seam " << seam << ", elsewhere at most " << inside;
+}
+
 std::string Name(const testing::TestParamInfo<Sound>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(GameFolder, SoundFile, testing::ValuesIn(kSounds), Name);

@@ -43,9 +43,8 @@ Audio RenderScore(const Score& score, int rate) {
     }
     std::vector<double> left(static_cast<std::size_t>(bufferFrames)), right(left.size());
 
-    unsigned seed = 1;
     for (const Note& note : score.notes) {
-        const std::vector<float> voice = RenderVoice(note, score.instruments.at(note.instrument), rate, seed++);
+        const std::vector<float> voice = RenderVoice(note, score.instruments.at(note.instrument), rate, note.seed);
         const double angle = (note.pan + 1.0) * std::numbers::pi / 4.0;
         const double gainL = note.volume * std::cos(angle) * std::numbers::sqrt2;
         const double gainR = note.volume * std::sin(angle) * std::numbers::sqrt2;

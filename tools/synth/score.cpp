@@ -215,6 +215,7 @@ private:
         note.slideSemis = slide_;
         note.vibratoCents = vibrato_;
         note.instrument = instrument_;
+        note.seed = static_cast<unsigned>(score_.notes.size() + 1);
         score_.notes.push_back(note);
         lastNote_ = static_cast<long>(score_.notes.size()) - 1;
         Advance(ticks);

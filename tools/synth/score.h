@@ -43,6 +43,7 @@ struct Note {
     double slideSemis = 0.0;    // glide over the written length
     double vibratoCents = 0.0;  // vibrato depth
     int instrument = 1;
+    unsigned seed = 1;          // makes the noise of this note repeatable
 };
 
 struct Score {

@@ -8,7 +8,7 @@
 namespace synth {
 
 // Samples of the note from its start until its release ends (mono, before
-// volume and pan). seed makes the noise of a note repeatable.
+// volume and pan). The same seed gives the same noise.
 std::vector<float> RenderVoice(const Note& note, const Instrument& inst, int rate, unsigned seed);
 
 // Seconds the note sounds, release included.
