@@ -1,0 +1,216 @@
+"""The game played for real: each function is one end-to-end test.
+
+Run one with `python3 run.py <name>`; ctest runs each as its own test.
+"""
+
+import os
+import time
+
+import screens
+from harness import Failure, Game, check, wait_until
+
+SCENARIOS = {}
+
+
+def scenario(function):
+    SCENARIOS[function.__name__] = function
+    return function
+
+
+def start_game_from_title(game):
+    """Enter on スタート: READY, GO, then the play field."""
+    game.wait_for_screen(screens.is_title, 5, "the title")
+    game.press("Return")
+    game.wait_for_screen(screens.is_ready, 5, "READY")
+    game.wait_for_screen(screens.is_playing, 6, "the game after GO")
+
+
+def wait_for_result(game, timeout=60):
+    return game.wait_for_screen(lambda s: screens.result_kind(s) is not None,
+                                timeout, "the result screen")
+
+
+def quit_with_escape(game):
+    game.press("Escape")
+    time.sleep(0.3)
+    check(game.running(), "the program must wait for a key after Escape")
+    game.press("space")
+    code = game.wait_exit(10)
+    check(code == 0, f"exit code {code} after Escape and a key")
+
+
+@scenario
+def window_opens_and_escape_ends(game=None):
+    with Game() as game:
+        game.start()
+        size = game.window_size()
+        check(size == (640, 480), f"client area {size}")
+        quit_with_escape(game)
+
+
+@scenario
+def missing_background_ends_at_once():
+    with Game(folder_setup=lambda d: os.remove(os.path.join(d, "素材", "back.png"))) as game:
+        game.start(wait_for_window=False)
+        code = game.wait_exit(10)
+        check(code == 255, f"exit code {code}, expected -1")
+        lines = game.stderr().strip().splitlines()
+        check(len(lines) == 1 and "back.png" in lines[0], f"stderr: {lines}")
+
+
+@scenario
+def title_letters_and_cursor_wrap():
+    with Game() as game:
+        game.start()
+        shot = game.wait_for_screen(screens.is_title, 1.5, "the title within a second")
+        check(time.monotonic() - game.started_at < 3, "the title came late")
+        check(not screens.letter_shown(shot, 5), "letter 5 must not be down at once")
+        wait_until(lambda: screens.letter_shown(game.screenshot(), 1), 3, 0.1, "letter 1")
+        shot = game.wait_for_screen(
+            lambda s: all(screens.letter_shown(s, i) for i in range(1, 6)), 14,
+            "all five letters")
+        check(screens.cursor_entry(shot) == "start", "the cursor starts on スタート")
+        seen = []
+        for _ in range(4):
+            game.press("Down")
+            seen.append(screens.cursor_entry(game.screenshot()))
+        check(seen == ["items", "story", "staff", "start"], f"cursor went {seen}")
+        quit_with_escape(game)
+
+
+@scenario
+def item_description_leads_into_a_game():
+    with Game() as game:
+        game.start()
+        game.wait_for_screen(screens.is_title, 5, "the title")
+        game.press("Down")
+        game.press("Return")
+        game.wait_for_screen(lambda s: screens.is_info(s, "ItemDescription_back.png"), 5,
+                             "the item description")
+        game.press("Return")
+        game.wait_for_screen(screens.is_ready, 5, "READY after the item description")
+        game.wait_for_screen(screens.is_playing, 6, "the game after GO")
+        quit_with_escape(game)
+
+
+@scenario
+def story_and_staff_return_to_the_title():
+    with Game() as game:
+        game.start()
+        game.wait_for_screen(screens.is_title, 5, "the title")
+        for downs, name, entry in ((2, "story_back.png", "story"),
+                                   (1, "STAFFIntroduction_back.png", "staff")):
+            for _ in range(downs):
+                game.press("Down")
+            game.press("Return")
+            game.wait_for_screen(lambda s: screens.is_info(s, name), 5, name)
+            game.press("Return")
+            shot = game.wait_for_screen(screens.is_title, 5, "the title again")
+            check(screens.cursor_entry(shot) == entry, "the cursor stays where it was")
+        quit_with_escape(game)
+
+
+@scenario
+def a_whole_game_and_the_result():
+    with Game() as game:
+        check(game.file("hiscore.txt") is None, "no hiscore.txt at first")
+        game.start()
+        start_game_from_title(game)
+        check(screens.character_lane(game.screenshot()) == "middle", "starts in the middle")
+        game.press("Up")
+        check(screens.character_lane(game.screenshot()) == "top", "Up: top lane")
+        game.press("Up")
+        check(screens.character_lane(game.screenshot()) == "top", "Up at the top stays")
+        game.press("Down")
+        game.press("Down")
+        check(screens.character_lane(game.screenshot()) == "bottom", "Down twice: bottom")
+        game.press("Up")
+        check(screens.character_lane(game.screenshot()) == "middle", "back to the middle")
+        # Left alone in the middle lane, steaks pass in the others: three misses.
+        shot = wait_for_result(game)
+        check(screens.answer(shot) == "yes", "the answer starts on はい")
+        stored = game.file("hiscore.txt")
+        check(stored is not None, "hiscore.txt exists once the result shows")
+        record = screens.result_kind(shot) == "record"
+        # はい: a new game; a record is stored first.
+        game.press("Return")
+        game.wait_for_screen(screens.is_ready, 5, "READY of the second game")
+        after = game.file("hiscore.txt")
+        check(after is not None and after.isdigit(), f"hiscore.txt holds {after!r}")
+        if record:
+            check(int(after) > int(stored), f"the record {after!r} was stored over {stored!r}")
+        else:
+            check(after == stored, "no record, no store")
+        shot = wait_for_result(game)
+        game.press("Down")
+        check(screens.answer(game.screenshot()) == "no", "Down moves to いいえ")
+        game.press("Return")
+        shot = game.wait_for_screen(screens.is_title, 5, "the title after いいえ")
+        check(screens.cursor_entry(shot) == "start", "the title cursor where it was")
+        quit_with_escape(game)
+
+
+@scenario
+def best_weight_is_stored():
+    with Game() as game:
+        game.start()
+        start_game_from_title(game)
+        shot = wait_for_result(game)
+        check(game.file("hiscore.txt") == b"0", f"hiscore.txt {game.file('hiscore.txt')!r}")
+        # The first game, left in the middle, catches a steak or two.
+        check(screens.result_kind(shot) == "record", "the first game sets a record")
+        game.press("Return")
+        game.wait_for_screen(screens.is_ready, 5, "READY after はい")
+        game.wait_for_screen(screens.is_playing, 6, "the second game")
+        stored = game.file("hiscore.txt")
+        check(stored in (b"1", b"2", b"3"), f"hiscore.txt holds {stored!r}")
+        quit_with_escape(game)
+
+
+@scenario
+def escape_on_every_screen():
+    routes = {
+        "title": [],
+        "item description": ["Down", "Return"],
+        "story": ["Down", "Down", "Return"],
+        "play": ["Return", 4.0],
+    }
+    for name, steps in routes.items():
+        with Game() as game:
+            game.start()
+            game.wait_for_screen(screens.is_title, 5, "the title")
+            for step in steps:
+                if isinstance(step, float):
+                    time.sleep(step)
+                else:
+                    game.press(step)
+            try:
+                quit_with_escape(game)
+            except Failure as failure:
+                raise Failure(f"on the {name} screen: {failure}")
+
+
+@scenario
+def closing_the_window_ends_without_a_key():
+    with Game() as game:
+        game.start()
+        game.wait_for_screen(screens.is_title, 5, "the title")
+        close_window(game)
+        code = game.wait_exit(5)
+        check(code == 0, f"exit code {code} after closing the window")
+
+
+def close_window(game):
+    """Asks the window to close as a window manager would (WM_DELETE_WINDOW)."""
+    import subprocess
+    tool = os.path.join(os.environ["NIKU_E2E_TOOLS"], "close-window")
+    subprocess.run([tool, game.window], env=game.env, check=True, timeout=10)
+
+
+@scenario
+def no_audio_device_runs_silent():
+    with Game(audio="no-such-driver") as game:
+        game.start()
+        game.wait_for_screen(screens.is_title, 5, "the title without sound")
+        start_game_from_title(game)
+        quit_with_escape(game)
