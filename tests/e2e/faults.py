@@ -1,0 +1,198 @@
+"""Faults the real game must survive: each function is one end-to-end test."""
+
+import os
+import shlex
+import subprocess
+import time
+
+import screens
+from harness import PICTURES, SOUNDS, Game, check, wait_until
+from scenarios import quit_with_escape, scenario, start_game_from_title, wait_for_result
+
+ALL_PICTURES = [
+    "back.png", "ki.png", "miss_ki.png", "steak.png", "dokukinoko.png", "sald.png",
+    "chuusya.png", "main.png", "main_kinoko.png", "main_chuusya.png", "title_back.png",
+    "title_Ku.png", "title_Ri.png", "title_Mo.png", "title_Pa.png", "title_Ta.png",
+    "cursor.png", "ItemDescription_back.png", "STAFFIntroduction_back.png",
+    "story_back.png", "HiScore_back.png", "NoHiScore_back.png",
+]
+FATAL = {"back.png", "ki.png"}
+
+
+def remove(folder, part, name):
+    os.remove(os.path.join(folder, part, name))
+
+
+def truncate(folder, part, name):
+    path = os.path.join(folder, part, name)
+    size = os.path.getsize(path)
+    with open(path, "r+b") as f:
+        f.truncate(size // 3)
+
+
+def expect_startup_failure(game, name):
+    game.start(wait_for_window=False)
+    code = game.wait_exit(10)
+    check(code == 255, f"without {name}: exit code {code}, expected -1")
+    lines = game.stderr().strip().splitlines()
+    check(len(lines) == 1 and name in lines[0], f"without {name}: stderr {lines}")
+
+
+def expect_runs(game, name):
+    """The game starts, a game can be played into, and Escape ends it."""
+    game.start()
+    time.sleep(1.0)
+    check(game.running(), f"without {name}: the program ended")
+    game.press("Return")  # into a game (or the screen the cursor is on)
+    time.sleep(1.0)
+    check(game.running(), f"without {name}: the program ended after Enter")
+    quit_with_escape(game)
+
+
+def each_picture_broken(damage, pictures):
+    for name in pictures:
+        with Game(folder_setup=lambda d, n=name: damage(d, PICTURES, n)) as game:
+            if name in FATAL:
+                expect_startup_failure(game, name)
+            else:
+                expect_runs(game, name)
+
+
+@scenario
+def each_picture_missing_first_half():
+    each_picture_broken(remove, ALL_PICTURES[:11])
+
+
+@scenario
+def each_picture_missing_second_half():
+    each_picture_broken(remove, ALL_PICTURES[11:])
+
+
+@scenario
+def truncated_pictures_and_sounds_act_as_missing():
+    each_picture_broken(truncate, ["back.png", "title_back.png", "steak.png"])
+    for sound in ("title_back.mp3", "main_back.mp3", "get_stake.mp3"):
+        with Game(folder_setup=lambda d, s=sound: truncate(d, SOUNDS, s)) as game:
+            expect_runs(game, sound)
+
+
+@scenario
+def no_japanese_font_still_runs():
+    def empty_fontconfig(folder):
+        with open(os.path.join(folder, "fonts.conf"), "w") as f:
+            f.write('<?xml version="1.0"?>\n<fontconfig><cachedir>'
+                    + os.path.join(folder, "fc-cache") + '</cachedir></fontconfig>\n')
+
+    with Game(folder_setup=empty_fontconfig) as game:
+        game.env["FONTCONFIG_FILE"] = os.path.join(game.folder, "fonts.conf")
+        game.start()
+        game.wait_for_screen(screens.is_title, 5, "the title without fonts")
+        start_game_from_title(game)
+        quit_with_escape(game)
+
+
+@scenario
+def second_copy_is_refused():
+    with Game() as first:
+        first.start()
+        with Game(display=first.display) as second:
+            second.env["NIKU_MATSURI_LOCK"] = first.env["NIKU_MATSURI_LOCK"]
+            second.start(wait_for_window=False)
+            code = second.wait_exit(10)
+            check(code == 255, f"the second copy ended with {code}, expected -1")
+            check(second.stderr().strip(), "the second copy says why")
+        check(first.running(), "the first copy runs on")
+        quit_with_escape(first)
+
+
+def play_one_record_and_store(game):
+    """Plays the first game (a record over 0 or over nothing) and says はい."""
+    start_game_from_title(game)
+    wait_for_result(game)
+    game.press("Return")
+    game.wait_for_screen(screens.is_ready, 5, "the next game after はい")
+
+
+@scenario
+def hiscore_folder_in_the_way():
+    def folder_instead(folder):
+        os.mkdir(os.path.join(folder, "hiscore.txt"))
+
+    with Game(folder_setup=folder_instead) as game:
+        game.start()
+        play_one_record_and_store(game)
+        check(os.path.isdir(os.path.join(game.folder, "hiscore.txt")), "the folder stays")
+        quit_with_escape(game)
+
+
+def game_program():
+    from harness import PROGRAM
+    return PROGRAM
+
+
+@scenario
+def hiscore_on_a_read_only_or_full_disk():
+    for what, prepare in (
+        ("read-only", "printf 0 > hiscore.txt && mount -o remount,ro tmpfs ."),
+        ("full", "printf 0 > hiscore.txt && (cat /dev/zero > filler 2>/dev/null || true)"),
+    ):
+        with Game() as game:
+            fs_script_game(game, prepare)
+            play_one_record_and_store(game)
+            check(game.running(), f"{what}: the game goes on")
+            quit_with_escape(game)
+            stored = read_in_namespace_result(game)
+            check(stored == b"0", f"{what}: hiscore.txt holds {stored!r}, the old 0 must survive")
+
+
+def fs_script_game(game, prepare):
+    """Starts the game with its working folder on a tiny tmpfs in a private
+    mount namespace; at exit the wrapper copies hiscore.txt out."""
+    fs = os.path.join(game.folder, "fs")
+    os.mkdir(fs)
+    out = os.path.join(game.folder, "hiscore-after.txt")
+    quoted = shlex.quote
+    script = "; ".join([
+        "set -e",
+        "mount --make-rprivate /",
+        f"mount -t tmpfs -o size=256k tmpfs {quoted(fs)}",
+        f"cd {quoted(fs)}",
+        f"ln -s {quoted(os.path.join(game.folder, PICTURES))} {PICTURES}",
+        f"ln -s {quoted(os.path.join(game.folder, SOUNDS))} {SOUNDS}",
+        prepare,
+        "set +e",
+        f"{quoted(game_program())}",
+        "code=$?",
+        f"cat hiscore.txt > {quoted(out)}",
+        "exit $code",
+    ])
+    game.start(command=["unshare", "-m", "sh", "-c", script])
+    game.hiscore_after = out
+
+
+def read_in_namespace_result(game):
+    wait_until(lambda: os.path.exists(game.hiscore_after), 5, 0.1, "the wrapper's copy")
+    with open(game.hiscore_after, "rb") as f:
+        return f.read()
+
+
+@scenario
+def killed_while_storing_keeps_a_whole_number():
+    tool = os.path.join(os.environ["NIKU_E2E_TOOLS"], "store-best-weight-forever")
+    folder = os.path.join(os.environ.get("TMPDIR", "/tmp"), f"niku-kill-{os.getpid()}")
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, "hiscore.txt")
+    with open(path, "w") as f:
+        f.write("100")
+    try:
+        for round_ in range(200):
+            process = subprocess.Popen([tool], cwd=folder)
+            time.sleep(0.002 + (round_ % 17) * 0.001)
+            process.kill()
+            process.wait()
+            with open(path, "rb") as f:
+                content = f.read()
+            check(content.isdigit() and int(content) >= 100,
+                  f"round {round_}: hiscore.txt holds {content!r}")
+    finally:
+        subprocess.run(["rm", "-rf", folder])
