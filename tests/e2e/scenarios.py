@@ -214,3 +214,66 @@ def no_audio_device_runs_silent():
         game.wait_for_screen(screens.is_title, 5, "the title without sound")
         start_game_from_title(game)
         quit_with_escape(game)
+
+
+def decode_mp3(path, folder):
+    """The track as 16-bit stereo samples at 44.1 kHz, decoded by LAME."""
+    import array
+    import subprocess
+    import wave
+    wav = os.path.join(folder, "decoded.wav")
+    subprocess.run(["lame", "--quiet", "--decode", path, wav], check=True, timeout=60)
+    with wave.open(wav) as w:
+        check(w.getframerate() == 44100 and w.getsampwidth() == 2, "unexpected decode format")
+        samples = array.array("h", w.readframes(w.getnframes()))
+        if w.getnchannels() == 1:
+            samples = array.array("h", [s for s in samples for _ in range(2)])
+    return samples
+
+
+def first_sound(samples, threshold=64):
+    for i, s in enumerate(samples):
+        if abs(s) > threshold:
+            return i
+    return None
+
+
+@scenario
+def title_music_plays_and_loops_without_a_click():
+    """What the game plays goes to a raw file (SDL's disk audio driver: 44.1
+    kHz, 16-bit, stereo). The title music must sound at once, and where it
+    starts over, what is heard must be the track's end running straight into
+    its beginning: no gap, no jump."""
+    import array
+    with Game(audio="disk") as game:
+        raw = os.path.join(game.folder, "audio.raw")
+        game.env["SDL_DISKAUDIOFILE"] = raw
+        track = decode_mp3(os.path.join(game.folder, "音楽", "title_back.mp3"), game.folder)
+        length = len(track)
+        game.start()
+        game.wait_for_screen(screens.is_title, 5, "the title")
+        seconds = length / 2 / 44100
+        wait_until(lambda: os.path.getsize(raw) > (length + 2 * 44100) * 2, seconds + 20, 0.5,
+                   "the music to play past its loop point")
+        quit_with_escape(game)
+        heard = array.array("h")
+        with open(raw, "rb") as f:
+            heard.frombytes(f.read())
+
+    start = first_sound(heard)
+    check(start is not None, "the title is silent")
+    # Align the recording with the track by their first sounds.
+    offset = start - first_sound(track)
+    check(offset >= 0, "the music started before it was heard")
+    check(max(abs(s) for s in heard[start:start + 44100 * 2]) > 2000,
+          "the title music is too quiet to be music")
+    window = 2 * 2205  # 50 ms on each side, stereo samples
+    seam = offset + length
+    expected = track[length - window:] + track[:window]
+    got = heard[seam - window:seam + window]
+    worst = max(abs(a - b) for a, b in zip(expected, got))
+    # The decoders may round differently; a gap or a jump is thousands off.
+    check(worst < 400, f"the loop seam differs from the track by up to {worst}")
+    steps = [abs(got[i + 2] - got[i]) for i in range(len(got) - 2)]
+    inner = [abs(track[i + 2] - track[i]) for i in range(0, length - 2, 7)]
+    check(max(steps) <= max(inner), "a click at the loop point")
