@@ -340,11 +340,12 @@ bool StartText(std::string& reason) {
     text.defaultFaceCp932 = platform::EncodeCp932("ＭＳ ゴシック");
     text.defaultFont = FontSpec{"ＭＳ ゴシック", 16, false, false};
     UpdateDefaultFontId();
-    // Resolve the start face now, so that a machine without Japanese fonts
-    // says so at start-up rather than drawing nothing.
+    // Resolve the start face now, so that a machine without fonts says so at
+    // start-up. The game still runs: its pictures carry most of what a player
+    // reads, and a text without a face is simply not drawn.
     if (ResolveFace(text.defaultFont.face).path.empty()) {
-        reason = "no font installed (install fonts-vlgothic or fonts-noto-cjk)";
-        return false;
+        std::fprintf(stderr, "niku-matsuri: no font found, texts will not show "
+                             "(install fonts-vlgothic or fonts-noto-cjk)\n");
     }
     return true;
 }

@@ -34,8 +34,9 @@ def expect_startup_failure(game, name):
     game.start(wait_for_window=False)
     code = game.wait_exit(10)
     check(code == 255, f"without {name}: exit code {code}, expected -1")
-    lines = game.stderr().strip().splitlines()
-    check(len(lines) == 1 and name in lines[0], f"without {name}: stderr {lines}")
+    # One line of ours says why (a decoder may add its own complaint first).
+    ours = [line for line in game.stderr().splitlines() if line.startswith("niku-matsuri:")]
+    check(len(ours) == 1 and name in ours[0], f"without {name}: stderr {game.stderr()!r}")
 
 
 def expect_runs(game, name):
@@ -43,8 +44,8 @@ def expect_runs(game, name):
     game.start()
     time.sleep(1.0)
     check(game.running(), f"without {name}: the program ended")
-    game.press("Return")  # into a game (or the screen the cursor is on)
-    time.sleep(1.0)
+    game.press("Return")  # into a game, past its READY/GO intro
+    time.sleep(4.0)
     check(game.running(), f"without {name}: the program ended after Enter")
     quit_with_escape(game)
 
@@ -86,8 +87,12 @@ def no_japanese_font_still_runs():
     with Game(folder_setup=empty_fontconfig) as game:
         game.env["FONTCONFIG_FILE"] = os.path.join(game.folder, "fonts.conf")
         game.start()
+        # The pictures show; the texts cannot (READY among them).
         game.wait_for_screen(screens.is_title, 5, "the title without fonts")
-        start_game_from_title(game)
+        game.press("Return")
+        game.wait_for_screen(screens.is_play, 5, "the play field without fonts")
+        time.sleep(3.0)
+        check(game.running(), "the game runs on without fonts")
         quit_with_escape(game)
 
 
