@@ -144,7 +144,7 @@ session() {
         [ -n "$wid" ] && break
         sleep 0.1
     done
-    [ -n "$wid" ] || { echo "render-screens: the game's window did not appear" >&2; kill "$pid"; return 1; }
+    [ -n "$wid" ] || { echo "render-screens: the game's window did not appear" >&2; kill "$pid" 2>/dev/null; return 1; }
     timeout 5 xdotool windowfocus --sync "$wid" || true
 
     press() { timeout 5 xdotool keydown "$1"; sleep 0.1; timeout 5 xdotool keyup "$1"; sleep 0.15; }
@@ -152,15 +152,13 @@ session() {
     # Waits (up to a minute and a half) until the window shows the result
     # picture FILE in the corner where the game draws nothing over it.
     wait_for() {
-        local ref=$game/素材/$1
+        im convert "$game/素材/$1" -background black -flatten -crop 200x150+20+300 +repage "$work/want.png"
         for _ in $(seq 180); do
             im import -window "$wid" "$work/now.png"
+            im convert "$work/now.png" -crop 200x150+20+300 +repage "$work/seen.png"
             local diff
-            diff=$(im compare -metric AE -fuzz 8% \
-                <(im convert "$work/now.png" -crop 200x150+20+300 +repage png:-) \
-                <(im convert "$ref" -background black -flatten -crop 200x150+20+300 +repage png:-) \
-                null: 2>&1 || true)
-            [ "${diff%%.*}" -lt 3000 ] 2>/dev/null && return 0
+            diff=$(im compare -metric AE -fuzz 8% "$work/seen.png" "$work/want.png" null: 2>&1 || true)
+            [ "${diff%%[!0-9]*}" -lt 3000 ] 2>/dev/null && return 0
             sleep 0.5
         done
         echo "render-screens: $1 never showed" >&2
@@ -195,10 +193,15 @@ fi
 
 if [ -x "$game/niku-matsuri" ]; then
     echo "render-screens: playing $game/niku-matsuri under Xvfb"
-    for plan in "0 record" "99999 tour"; do
+    # First a game that sets a record over a best of 0, then the story and
+    # staff screens and a game that stays under a best of 120. A session
+    # whose X server was not ready in time is tried once more.
+    for plan in "0 record" "120 tour"; do
         set -- $plan
         xvfb-run -a -s "-screen 0 640x480x24" \
-            "$root/tools/render-screens.sh" --session "$build" "$1" "$2"
+            "$root/tools/render-screens.sh" --session "$build" "$1" "$2" ||
+            xvfb-run -a -s "-screen 0 640x480x24" \
+                "$root/tools/render-screens.sh" --session "$build" "$1" "$2"
     done
 else
     echo "render-screens: no program in $game; composing the screens from the pictures"
