@@ -116,6 +116,7 @@ def play_one_record_and_store(game):
     wait_for_result(game)
     game.press("Return")
     game.wait_for_screen(screens.is_ready, 5, "the next game after はい")
+    game.wait_for_screen(screens.is_playing, 6, "the next game under way")
 
 
 @scenario
