@@ -180,25 +180,3 @@ def read_in_namespace_result(game):
     wait_until(lambda: os.path.exists(game.hiscore_after), 5, 0.1, "the wrapper's copy")
     with open(game.hiscore_after, "rb") as f:
         return f.read()
-
-
-@scenario
-def killed_while_storing_keeps_a_whole_number():
-    tool = os.path.join(os.environ["NIKU_E2E_TOOLS"], "store-best-weight-forever")
-    folder = os.path.join(os.environ.get("TMPDIR", "/tmp"), f"niku-kill-{os.getpid()}")
-    os.makedirs(folder, exist_ok=True)
-    path = os.path.join(folder, "hiscore.txt")
-    with open(path, "w") as f:
-        f.write("100")
-    try:
-        for round_ in range(200):
-            process = subprocess.Popen([tool], cwd=folder)
-            time.sleep(0.002 + (round_ % 17) * 0.001)
-            process.kill()
-            process.wait()
-            with open(path, "rb") as f:
-                content = f.read()
-            check(content.isdigit() and int(content) >= 100,
-                  f"round {round_}: hiscore.txt holds {content!r}")
-    finally:
-        subprocess.run(["rm", "-rf", folder])

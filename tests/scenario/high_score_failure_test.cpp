@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(FileSystems, HighScoreFaultTest,
 TEST_F(HighScoreFailureTest, KilledStoreLeavesAWholeNumber) {
     const std::string first = "1111111";
     const std::string second = "2222222";
-    for (int round = 0; round < 20; ++round) {
+    for (int round = 0; round < 200; ++round) {
         SCOPED_TRACE(round);
         script::WriteFile("hiscore.txt", first);
         std::fflush(nullptr);
@@ -170,7 +170,7 @@ TEST_F(HighScoreFailureTest, KilledStoreLeavesAWholeNumber) {
                 StoreHighScore(std::stoi(first));
             }
         }
-        usleep(static_cast<useconds_t>(200 + round * 150));
+        usleep(static_cast<useconds_t>(200 + (round % 20) * 150));
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);

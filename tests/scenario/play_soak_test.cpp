@@ -43,7 +43,7 @@ bool InvariantsHold(int* failures) {
 // games press keys at random; the other half chase steaks and dodge salads,
 // so that the speed climbs far. Pictures and sounds are handles the scripted
 // platform never issued: they draw and play nothing, so the trace stays small.
-TEST_F(PlaySoakTest, ThousandsOfGamesHoldTheInvariants) {
+TEST_F(PlaySoakTest, TenThousandGamesHoldTheInvariants) {
     gameAssets.steakPicture = 9001;
     gameAssets.poisonMushroomPicture = 9003;
     gameAssets.saladPicture = 9005;
@@ -56,7 +56,7 @@ TEST_F(PlaySoakTest, ThousandsOfGamesHoldTheInvariants) {
     std::mt19937 random(20240611u);
     long long calendar = 1700000000;
     int clockMs = 0;
-    const int games = 3000;
+    const int games = 10000;
     const int frameCap = 4000;
     int failures = 0;
     long long frames = 0;
@@ -80,7 +80,8 @@ TEST_F(PlaySoakTest, ThousandsOfGamesHoldTheInvariants) {
             }
             script::SetClockMilliseconds(clockMs);
             if (random() % 60 == 0) {
-                calendar += 1;
+                // Mostly the next second; now and then any calendar time at all.
+                calendar = random() % 8 == 0 ? static_cast<long long>(random()) * 3 : calendar + 1;
                 script::SetCalendarSeconds(calendar);
             }
 
