@@ -5,6 +5,9 @@
 // up to drift.
 #include "platform/sdl/sdl_state.h"
 
+#include <chrono>
+#include <thread>
+
 namespace sdl {
 namespace {
 
@@ -41,19 +44,20 @@ void FramePacer::WaitForNextFrame() {
         }
         return;
     }
-    // Sleep in whole milliseconds while more than 2 ms remain (SDL_Delay may
-    // oversleep by about a millisecond), then yield-spin to the target.
-    const Uint64 twoMs = frequency_ / 500;
+    // Sleep (nanosleep: precise to a fraction of a millisecond) until 0.2 ms
+    // before the target, then yield until it.
+    const Uint64 margin = frequency_ / 5000;
     for (;;) {
         Uint64 current = SDL_GetPerformanceCounter();
         if (current >= target) {
             break;
         }
         Uint64 remaining = target - current;
-        if (remaining > twoMs) {
-            SDL_Delay(static_cast<Uint32>((remaining - twoMs / 2) * 1000 / frequency_));
+        if (remaining > margin) {
+            auto nanoseconds = static_cast<long long>((remaining - margin) * 1000000000ull / frequency_);
+            std::this_thread::sleep_for(std::chrono::nanoseconds(nanoseconds));
         } else {
-            SDL_Delay(0);
+            std::this_thread::yield();
         }
     }
 }

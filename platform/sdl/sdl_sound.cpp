@@ -244,6 +244,29 @@ std::vector<int> SoundInstanceChannels(int handle) {
     return std::vector<int>(item->channels.begin(), item->channels.end());
 }
 
+long SoundSampleFrames(int handle) {
+    std::lock_guard lock(sound.mutex);
+    Sound* item = Find(handle);
+    if (item == nullptr || item->chunk == nullptr) {
+        return 0;
+    }
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) == 0) {
+        return 0;
+    }
+    long bytesPerFrame = static_cast<long>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
+    return bytesPerFrame > 0 ? static_cast<long>(item->chunk->alen) / bytesPerFrame : 0;
+}
+
+int MixerRate() {
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    return Mix_QuerySpec(&rate, &format, &channels) != 0 ? rate : 0;
+}
+
 bool Mp3FramesComplete(const std::vector<unsigned char>& bytes) {
     size_t position = 0;
     const size_t size = bytes.size();

@@ -15,6 +15,10 @@ constexpr long BackgroundDecodeBytes = 128 * 1024;
 int SoundInstanceCount(int sound);
 // The channels playing the sound's instances, the oldest first.
 std::vector<int> SoundInstanceChannels(int sound);
+// Sample frames of the decoded sound at the mixer's rate (0 until decoded).
+long SoundSampleFrames(int sound);
+// The mixer's sample rate.
+int MixerRate();
 // Waits up to the given milliseconds until the sound is decoded (or found
 // broken); true when it is ready to play.
 bool WaitForSoundReady(int sound, int timeoutMilliseconds);

@@ -52,6 +52,14 @@ std::vector<int> SoundInstanceChannels(int sound) {
     return sdl::SoundInstanceChannels(sound);
 }
 
+long SoundSampleFrames(int sound) {
+    return sdl::SoundSampleFrames(sound);
+}
+
+int MixerRate() {
+    return sdl::MixerRate();
+}
+
 bool WaitForSoundReady(int sound, int timeoutMilliseconds) {
     return sdl::WaitForSoundReady(sound, timeoutMilliseconds);
 }
@@ -88,6 +96,12 @@ bool WindowActive() {
 
 bool WindowClosing() {
     return sdl::state.closing;
+}
+
+void FinishDrawing() {
+    if (sdl::state.renderer != nullptr) {
+        SDL_RenderFlush(sdl::state.renderer);
+    }
 }
 
 std::string RendererName() {

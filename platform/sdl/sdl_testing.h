@@ -19,6 +19,10 @@ std::vector<std::uint32_t> ReadWindowPixels();
 int SoundInstanceCount(int sound);
 // The channels playing its instances, the oldest first.
 std::vector<int> SoundInstanceChannels(int sound);
+// Sample frames of the decoded sound, at the mixer's rate (0 until decoded).
+long SoundSampleFrames(int sound);
+// The mixer's sample rate.
+int MixerRate();
 // Waits until a sound decoded in the background is ready; true when it is.
 bool WaitForSoundReady(int sound, int timeoutMilliseconds);
 // True when the sound is decoded on the background thread.
@@ -58,6 +62,9 @@ int DirectInputCodeOfScancode(int scancode);
 // The window's activity as the backend sees it, and its closing.
 bool WindowActive();
 bool WindowClosing();
+
+// Carries out the drawing queued so far (SDL batches it until a flip).
+void FinishDrawing();
 
 // The renderer's name ("software", "opengl", ...).
 std::string RendererName();

@@ -66,7 +66,7 @@ struct CachedText {
 
 // The text subsystem's state.
 struct TextState {
-    std::vector<FontSpec> handles;                 // font handle -> font
+    std::vector<int> handles;                      // font handle -> interned font id
     std::string defaultFaceCp932;                  // the default font's face, as the game gave it
     FontSpec defaultFont;                          // the default font
     int defaultFontId = -1;                        // interned id of defaultFont
@@ -337,8 +337,11 @@ bool StartText(std::string& reason) {
         return false;
     }
     text.started = true;
-    text.defaultFaceCp932 = platform::EncodeCp932("ＭＳ ゴシック");
-    text.defaultFont = FontSpec{"ＭＳ ゴシック", 16, false, false};
+    if (text.defaultFaceCp932.empty()) {
+        // The start face, unless the game set one before InitPlatform.
+        text.defaultFaceCp932 = platform::EncodeCp932("ＭＳ ゴシック");
+        text.defaultFont.face = "ＭＳ ゴシック";
+    }
     UpdateDefaultFontId();
     // Resolve the start face now, so that a machine without fonts says so at
     // start-up. The game still runs: its pictures carry most of what a player
@@ -412,7 +415,7 @@ int CreateFontToHandle(const char* face, int size, int /*thickness*/, int fontTy
     if (sdl::ResolveFace(spec.face).path.empty()) {
         return -1;
     }
-    sdl::text.handles.push_back(spec);
+    sdl::text.handles.push_back(sdl::InternFont(spec));
     return static_cast<int>(sdl::text.handles.size() - 1);
 }
 
@@ -442,6 +445,5 @@ int DrawFormattedTextToHandle(int x, int y, unsigned int color, int font, const 
     va_start(args, format);
     std::string formatted = sdl::FormatV(format, args);
     va_end(args);
-    int fontId = sdl::InternFont(sdl::text.handles[static_cast<size_t>(font)]);
-    return sdl::DrawText(x, y, fontId, formatted, color);
+    return sdl::DrawText(x, y, sdl::text.handles[static_cast<size_t>(font)], formatted, color);
 }

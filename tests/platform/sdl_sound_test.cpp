@@ -70,6 +70,21 @@ TEST_F(SoundTest, OnceEndsAndLoopGoesOn) {
     EXPECT_EQ(SoundInstanceCount(loop), 0);
 }
 
+TEST_F(SoundTest, DecodedSoundIsExactlyAsLongAsItsSourceSoLoopsHaveNoGap) {
+    // The encoder's delay and padding are cut (the LAME tag), so a looped
+    // track wraps from its last sample straight to its first.
+    MAKE_MP3_OR_SKIP("one-second.mp3", 1.0);
+    int sound = LoadSoundFile("one-second.mp3", 3, -1);
+    ASSERT_GE(sound, 0);
+    ASSERT_EQ(platform::sdl_testing::MixerRate(), 44100);
+    EXPECT_NEAR(platform::sdl_testing::SoundSampleFrames(sound), 44100, 2);
+
+    MAKE_MP3_OR_SKIP("track.mp3", 12.0, 128);
+    int track = LoadSoundFile("track.mp3", 3, -1);
+    ASSERT_TRUE(platform::sdl_testing::WaitForSoundReady(track, 10000));
+    EXPECT_NEAR(platform::sdl_testing::SoundSampleFrames(track), 12 * 44100, 2);
+}
+
 TEST_F(SoundTest, HandleMinusOnePlaysNothing) {
     EXPECT_EQ(PlaySoundHandle(-1, PlayModeOnce, 1), -1);
     EXPECT_EQ(PlaySoundHandle(-1, PlayModeLoop, 1), -1);
