@@ -18,10 +18,12 @@
 #include "platform/sdl/sdl_state.h"
 
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <deque>
 #include <fstream>
 #include <iterator>
@@ -165,6 +167,32 @@ void DecoderLoop() {
     }
 }
 
+// ALSA prints a screenful of its own errors when a machine has no sound card
+// (before SDL falls back to another driver, or we to the dummy one). Its
+// library is loaded by SDL at run time; when it is there, give it an error
+// handler that says nothing: the one line we print says what matters.
+void QuietAlsaError(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
+                    const char* /*format*/, ...) {}
+
+void SilenceAlsa() {
+    static bool done = false;
+    if (done) {
+        return;
+    }
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (alsa == nullptr) {
+        return;
+    }
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (set != nullptr) {
+        set(QuietAlsaError);
+    }
+    // The library stays loaded (SDL uses it too), with the quiet handler.
+}
+
 bool OpenMixer() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return false;
@@ -180,8 +208,10 @@ bool OpenMixer() {
 
 bool StartSound(std::string& reason) {
     Mix_Init(MIX_INIT_MP3);
+    SilenceAlsa();
     if (!OpenMixer()) {
         // No device (a server, a container, CI): run silent on the dummy driver.
+        std::fprintf(stderr, "niku-matsuri: no audio device (%s): running silent\n", SDL_GetError());
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         if (!OpenMixer()) {
             reason = std::string("cannot open audio, not even the dummy driver: ") + Mix_GetError();
