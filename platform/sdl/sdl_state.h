@@ -8,13 +8,13 @@
 //   sdl_screen.cpp    the back buffer: clear, flip (with the pacer)
 //   sdl_pacer.cpp     the 60-frames-a-second pacer
 //   sdl_pictures.cpp  PNG pictures and their drawing
-//   sdl_fonts.cpp     font faces: the game's face names to installed files
-//   sdl_text.cpp      fonts, text drawing and the text cache
-//   sdl_sound.cpp     MP3 sounds, their instances, background decoding
+//   sdl_fonts.h/.cpp  font faces: the game's face names to installed files
+//   sdl_text.h/.cpp   fonts, text drawing and the text cache
+//   sdl_sound.h/.cpp  MP3 sounds, their instances, background decoding
 //   sdl_keyboard.cpp  the scancode-to-DirectInput table and key reads
 //   sdl_clock_os.cpp  clock, sleep, calendar time, file existence
-//   sdl_lock.cpp      the single-instance lock file
-//   sdl_testing.cpp   the hooks of sdl_testing.h
+//   sdl_lock.cpp      the single-instance lock file (where it lives: see there)
+//   sdl_testing.h/.cpp  hooks for the platform tests (tests/platform/)
 #ifndef NIKU_PLATFORM_SDL_SDL_STATE_H
 #define NIKU_PLATFORM_SDL_SDL_STATE_H
 

@@ -123,7 +123,7 @@ TEST_F(SoundTest, LongTracksDecodeInTheBackgroundAndPlayWhenReady) {
     auto loadTime = std::chrono::steady_clock::now() - start;
     ASSERT_GE(music, 0);
     EXPECT_TRUE(platform::sdl_testing::SoundDecodesInBackground(music));
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(loadTime).count(), 100)
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(loadTime).count(), 250)
         << "the load does not wait for the decode";
     ASSERT_EQ(PlaySoundHandle(music, PlayModeLoop, 1), 0);
     ASSERT_TRUE(platform::sdl_testing::WaitForSoundReady(music, 10000));

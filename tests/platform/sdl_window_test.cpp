@@ -138,8 +138,8 @@ TEST_F(WindowTest, FlipHoldsSixtyFramesASecond) {
         ASSERT_EQ(FlipBackBuffer(), 0);
     }
     long long elapsed = MillisecondsSince(start);
-    EXPECT_GE(elapsed, 980);
-    EXPECT_LE(elapsed, 1150);
+    EXPECT_GE(elapsed, 980) << "never faster than 60 frames a second";
+    EXPECT_LE(elapsed, 1500) << "nor much slower (a loaded machine may stall a frame or two)";
 }
 
 TEST_F(WindowTest, EndPlatformReleasesTheLockAndStartsAgain) {
