@@ -52,6 +52,9 @@ struct State {
     bool focusLost = false;             // a focus-lost event came with no focus-gained since
     bool minimized = false;             // a minimised event came with no restored since
     bool closing = false;               // SDL_QUIT or a window-close event was seen: sticky
+    unsigned long presses = 0;          // key (but Caps Lock, Kana, Kanji), mouse and joypad button
+                                        // presses seen as events: WaitForAnyInput catches a tap
+                                        // shorter than its polling
     std::vector<Picture> pictures;      // picture handle -> picture
     std::vector<SDL_GameController*> controllers;  // open game controllers (their buttons count in WaitForAnyInput)
     std::vector<SDL_Joystick*> joysticks;          // open joysticks that are not game controllers

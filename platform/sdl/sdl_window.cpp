@@ -94,6 +94,13 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
     UpdateActivity();
 }
 
+// Keys that WaitForAnyInput does not count: Caps Lock and the two Japanese
+// input-mode keys, which toggle a mode rather than ask for anything.
+bool IgnoredByWait(SDL_Scancode scancode) {
+    int direct = DirectInputCodeOf(scancode);
+    return direct == KeyCapsLock || direct == KeyKana || direct == KeyKanji;
+}
+
 void HandleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
@@ -103,8 +110,18 @@ void HandleEvent(const SDL_Event& event) {
             HandleWindowEvent(event.window);
             break;
         case SDL_KEYDOWN:
+            if (event.key.repeat == 0 && !IgnoredByWait(event.key.keysym.scancode)) {
+                ++state.presses;
+            }
+            NoteKeyEvent(event.key);
+            break;
         case SDL_KEYUP:
             NoteKeyEvent(event.key);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_JOYBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONDOWN:
+            ++state.presses;
             break;
         case SDL_JOYDEVICEADDED:
             OpenInputDevice(event.jdevice.which);
@@ -122,11 +139,7 @@ void HandleEvent(const SDL_Event& event) {
 bool AnyInputHeld() {
     for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode) {
         auto code = static_cast<SDL_Scancode>(scancode);
-        if (!ScancodeHeld(code)) {
-            continue;
-        }
-        int direct = DirectInputCodeOf(code);
-        if (direct != KeyCapsLock && direct != KeyKana && direct != KeyKanji) {
+        if (ScancodeHeld(code) && !IgnoredByWait(code)) {
             return true;
         }
     }
@@ -319,7 +332,10 @@ int WaitForAnyInput() {
         SDL_Delay(1);
         sdl::DrainEvents();
     }
-    while (!state.closing && !sdl::AnyInputHeld()) {
+    // A press counts when it is held at a poll or was seen as an event since
+    // the release (a tap shorter than a millisecond's poll is not missed).
+    const unsigned long pressesBefore = state.presses;
+    while (!state.closing && !sdl::AnyInputHeld() && state.presses == pressesBefore) {
         SDL_Delay(1);
         sdl::DrainEvents();
     }

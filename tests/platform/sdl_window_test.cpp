@@ -131,6 +131,22 @@ TEST_F(WindowTest, WaitForAnyInputWaitsForReleaseThenPress) {
     later.join();
 }
 
+TEST_F(WindowTest, WaitForAnyInputCatchesATapBetweenTwoPolls) {
+    std::thread later([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        PushKey(SDL_SCANCODE_INTERNATIONAL2, true);
+        PushKey(SDL_SCANCODE_INTERNATIONAL2, false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        PushKey(SDL_SCANCODE_Z, true);
+        PushKey(SDL_SCANCODE_Z, false);
+    });
+    auto start = Clock::now();
+    WaitForAnyInput();
+    EXPECT_GE(MillisecondsSince(start), 180) << "the Kana key does not count";
+    EXPECT_LT(MillisecondsSince(start), 2000);
+    later.join();
+}
+
 TEST_F(WindowTest, FlipHoldsSixtyFramesASecond) {
     FlipBackBuffer();
     auto start = Clock::now();
