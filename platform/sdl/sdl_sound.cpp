@@ -64,6 +64,19 @@ struct SoundState {
     std::deque<int> queue;                       // handles waiting for the decoder
     bool stopping = false;                       // EndSound asks the decoder to finish
     std::thread decoder;                         // the background decoder (started on demand)
+
+    // A program that ends without EndPlatform (exit after a failed start-up)
+    // still stops the decoder: a joinable std::thread would terminate it.
+    ~SoundState() {
+        if (decoder.joinable()) {
+            {
+                std::lock_guard lock(mutex);
+                stopping = true;
+            }
+            wake.notify_all();
+            decoder.join();
+        }
+    }
 };
 
 SoundState sound;

@@ -150,6 +150,14 @@ TEST_F(SoundTest, EndPlatformWhileDecodingReturns) {
     started_ = false;
 }
 
+TEST_F(SoundTest, ProgramEndingWhileDecodingWithoutEndPlatformExitsCleanly) {
+    MAKE_MP3_OR_SKIP("music.mp3", 12.0, 128);
+    std::string errors;
+    int status = sdltest::RunHelper({"NIKU_MATSURI_LOCK=" + folder_ + "/other.lock"},
+                                    {"load-and-exit", "music.mp3", "music.mp3", "music.mp3"}, errors);
+    EXPECT_EQ(status, 4) << errors;
+}
+
 TEST_F(SoundTest, PathWithTrailByte5COpens) {
     MAKE_MP3_OR_SKIP("表.mp3", 0.3);
     EXPECT_GE(LoadSoundFile("\x95\x5C.mp3", 3, -1), 0);
