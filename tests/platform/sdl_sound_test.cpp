@@ -153,7 +153,9 @@ TEST_F(SoundTest, EndPlatformWhileDecodingReturns) {
 TEST_F(SoundTest, ProgramEndingWhileDecodingWithoutEndPlatformExitsCleanly) {
     MAKE_MP3_OR_SKIP("music.mp3", 12.0, 128);
     std::string errors;
-    int status = sdltest::RunHelper({"NIKU_MATSURI_LOCK=" + folder_ + "/other.lock"},
+    // The helper leaves on purpose without releasing anything: no leak check.
+    int status = sdltest::RunHelper({"NIKU_MATSURI_LOCK=" + folder_ + "/other.lock",
+                                     "ASAN_OPTIONS=detect_leaks=0"},
                                     {"load-and-exit", "music.mp3", "music.mp3", "music.mp3"}, errors);
     EXPECT_EQ(status, 4) << errors;
 }
