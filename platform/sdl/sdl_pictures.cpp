@@ -11,6 +11,8 @@
 
 #include <SDL_image.h>
 
+#include <utility>
+
 namespace sdl {
 namespace {
 

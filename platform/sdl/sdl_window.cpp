@@ -15,16 +15,16 @@ State state;
 
 namespace {
 
-// True when the environment names a video driver: then whatever driver SDL
-// picks (dummy or offscreen included) is what was asked for.
-bool VideoDriverRequested() {
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    return driver != nullptr && *driver != '\0';
-}
-
+// True when the environment variable is set and not empty.
 bool HasEnvironment(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr && *value != '\0';
+}
+
+// True when the environment names a video driver: then whatever driver SDL
+// picks (dummy or offscreen included) is what was asked for.
+bool VideoDriverRequested() {
+    return HasEnvironment("SDL_VIDEODRIVER");
 }
 
 // The drivers that draw nowhere a person can see.
