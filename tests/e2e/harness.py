@@ -300,7 +300,10 @@ class Game:
     def wait_for_screen(self, predicate, timeout=10, what="screen"):
         """Takes screenshots until predicate(image) holds; returns the image."""
         def attempt():
-            shot = self.screenshot()
+            try:
+                shot = self.screenshot()
+            except subprocess.CalledProcessError:
+                return None  # the window is not viewable yet
             return shot if predicate(shot) else None
         return wait_until(attempt, timeout, 0.1, what)
 
