@@ -169,21 +169,27 @@ def best_weight_is_stored():
 
 @scenario
 def escape_on_every_screen():
+    def game_under_way(game):
+        game.press("Return")
+        game.wait_for_screen(screens.is_playing, 8, "the game")
+
+    def result(game):
+        game_under_way(game)
+        wait_for_result(game)
+
     routes = {
-        "title": [],
-        "item description": ["Down", "Return"],
-        "story": ["Down", "Down", "Return"],
-        "play": ["Return", 4.0],
+        "title": lambda game: None,
+        "item description": lambda game: [game.press("Down"), game.press("Return")],
+        "story": lambda game: [game.press("Down"), game.press("Down"), game.press("Return")],
+        "staff": lambda game: [game.press("Up"), game.press("Return")],
+        "play": game_under_way,
+        "result": result,
     }
-    for name, steps in routes.items():
+    for name, route in routes.items():
         with Game() as game:
             game.start()
             game.wait_for_screen(screens.is_title, 5, "the title")
-            for step in steps:
-                if isinstance(step, float):
-                    time.sleep(step)
-                else:
-                    game.press(step)
+            route(game)
             try:
                 quit_with_escape(game)
             except Failure as failure:
