@@ -313,3 +313,52 @@ def a_few_games_under_valgrind():
         check(memcheck.finished(prefix), "valgrind wrote no final report")
         errors = memcheck.our_errors(prefix)
         check(not errors, "memcheck found errors in our code:\n" + "\n".join(errors))
+
+
+def find_track(heard, track, after=0, length=4410, skip=2 * 44100):
+    """Where in the recording the track starts playing from its beginning, at
+    or after the given sample, or None. A tenth of a second of the track, a
+    second after its first sound (past any effect still ringing when it
+    starts), is matched sample for sample."""
+    lead = first_sound(track) + skip
+    probe = track[lead:lead + length]
+    first = probe[0]
+    position = after
+    while True:
+        try:
+            position = heard.index(first, position)
+        except ValueError:
+            return None
+        if (position - lead) % 2 == 0 and all(
+                abs(a - b) <= 2 for a, b in zip(heard[position:position + length], probe)):
+            return position - lead
+        position += 1
+
+
+@scenario
+def each_screen_plays_its_music():
+    """The title music on the title, the main music from the start of a game,
+    the record track on the result screen of the first game."""
+    import array
+    with Game(audio="disk") as game:
+        raw = os.path.join(game.folder, "audio.raw")
+        game.env["SDL_DISKAUDIOFILE"] = raw
+        tracks = {name: decode_mp3(os.path.join(game.folder, "音楽", f"{name}.mp3"), game.folder)
+                  for name in ("title_back", "main_back", "gameover_hiscore_back")}
+        game.start()
+        game.wait_for_screen(screens.is_title, 5, "the title")
+        time.sleep(2.0)
+        start_game_from_title(game)
+        wait_for_result(game)
+        time.sleep(2.0)
+        quit_with_escape(game)
+        heard = array.array("h")
+        with open(raw, "rb") as f:
+            heard.frombytes(f.read())
+
+    position = 0
+    for name in ("title_back", "main_back", "gameover_hiscore_back"):
+        found = find_track(heard, tracks[name], position)
+        check(found is not None, f"{name}.mp3 was not heard from its beginning after "
+                                 f"{position / 88200:.1f} s")
+        position = found + 1
