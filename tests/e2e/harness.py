@@ -298,14 +298,25 @@ class Game:
         raise Failure(f"no geometry in {out!r}")
 
     def wait_for_screen(self, predicate, timeout=10, what="screen"):
-        """Takes screenshots until predicate(image) holds; returns the image."""
+        """Takes screenshots until predicate(image) holds; returns the image.
+        On a timeout the last screenshot is kept for a look."""
+        last = []
+
         def attempt():
             try:
                 shot = self.screenshot()
             except subprocess.CalledProcessError:
                 return None  # the window is not viewable yet
+            last[:] = [shot]
             return shot if predicate(shot) else None
-        return wait_until(attempt, timeout, 0.1, what)
+        try:
+            return wait_until(attempt, timeout, 0.1, what)
+        except Failure as failure:
+            if last:
+                kept = os.path.join(tempfile.gettempdir(), f"niku-e2e-last-{os.getpid()}.ppm")
+                last[0].save(kept)
+                raise Failure(f"{failure} (last screenshot: {kept})") from None
+            raise
 
     def file(self, name):
         path = os.path.join(self.folder, name)

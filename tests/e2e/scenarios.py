@@ -296,7 +296,7 @@ def a_few_games_under_valgrind():
     with Game(env={"SDL_RENDER_DRIVER": "software"}) as game:
         prefix = os.path.join(game.folder, "memcheck")
         game.start(command=memcheck.command(prefix, PROGRAM))
-        game.wait_for_screen(screens.is_title, 120, "the title under valgrind")
+        game.wait_for_screen(screens.is_title, 300, "the title under valgrind")
         game.press("Return", hold=slow)
         wait_for_result(game, 300)
         game.press("Return", hold=slow)  # はい: a second game
