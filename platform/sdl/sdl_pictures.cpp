@@ -11,7 +11,11 @@
 
 #include <SDL_image.h>
 
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <utility>
+#include <vector>
 
 namespace sdl {
 namespace {
@@ -26,12 +30,38 @@ bool HasOwnTransparency(SDL_Surface* surface) {
     return SDL_GetColorKey(surface, &key) == 0;
 }
 
+// Whether the bytes are a PNG whose chunks are all there, up to its end
+// chunk. A truncated file fails here, before the decoder sees it (and prints
+// complaints of its own).
+bool PngChunksComplete(const std::vector<unsigned char>& bytes) {
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < 8 || std::memcmp(bytes.data(), signature, 8) != 0) {
+        return false;
+    }
+    size_t position = 8;
+    // Each chunk: a 4-byte big-endian length, a 4-byte type, the data, a CRC.
+    while (position + 12 <= bytes.size()) {
+        const unsigned char* chunk = &bytes[position];
+        const size_t length = (static_cast<size_t>(chunk[0]) << 24) | (static_cast<size_t>(chunk[1]) << 16) |
+                              (static_cast<size_t>(chunk[2]) << 8) | static_cast<size_t>(chunk[3]);
+        if (length > bytes.size() - position - 12) {
+            return false;
+        }
+        if (std::memcmp(chunk + 4, "IEND", 4) == 0) {
+            return true;
+        }
+        position += 12 + length;
+    }
+    return false;
+}
+
+// Picture handles are issued from 1 up: 0 stays free for "no picture yet".
 // The picture of a handle, or null for -1 and unknown handles.
 const Picture* Find(int handle) {
-    if (handle < 0 || static_cast<size_t>(handle) >= state.pictures.size()) {
+    if (handle < 1 || static_cast<size_t>(handle) > state.pictures.size()) {
         return nullptr;
     }
-    const Picture& picture = state.pictures[static_cast<size_t>(handle)];
+    const Picture& picture = state.pictures[static_cast<size_t>(handle) - 1];
     return picture.texture != nullptr ? &picture : nullptr;
 }
 
@@ -66,8 +96,14 @@ int LoadImageFile(const char* path, int /*keepWithDevice*/) {
     if (!state.started || path == nullptr) {
         return -1;
     }
-    const std::string file = platform::DecodeGamePath(path);
-    SDL_Surface* decoded = IMG_Load(file.c_str());
+    std::ifstream in(platform::DecodeGamePath(path), std::ios::binary);
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in),
+                                           std::istreambuf_iterator<char>()};
+    if (!sdl::PngChunksComplete(bytes)) {
+        return -1;  // missing, not a PNG, or cut short
+    }
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* decoded = source != nullptr ? IMG_Load_RW(source, 1) : nullptr;
     if (decoded == nullptr) {
         return -1;
     }
@@ -95,7 +131,7 @@ int LoadImageFile(const char* path, int /*keepWithDevice*/) {
         return -1;
     }
     state.pictures.push_back(picture);
-    return static_cast<int>(state.pictures.size() - 1);
+    return static_cast<int>(state.pictures.size());
 }
 
 int DrawImageAt(int x, int y, int picture, int transparent) {

@@ -34,9 +34,9 @@ def expect_startup_failure(game, name):
     game.start(wait_for_window=False)
     code = game.wait_exit(10)
     check(code == 255, f"without {name}: exit code {code}, expected -1")
-    # One line of ours says why (a decoder may add its own complaint first).
-    ours = [line for line in game.stderr().splitlines() if line.startswith("niku-matsuri:")]
-    check(len(ours) == 1 and name in ours[0], f"without {name}: stderr {game.stderr()!r}")
+    lines = game.stderr().strip().splitlines()
+    check(len(lines) == 1 and lines[0].startswith("niku-matsuri:") and name in lines[0],
+          f"without {name}: stderr {game.stderr()!r}")
 
 
 def expect_runs(game, name):
