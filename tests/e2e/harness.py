@@ -205,10 +205,18 @@ class Game:
             command or [PROGRAM], cwd=self.folder, env=self.env,
             stdout=subprocess.DEVNULL, stderr=self._stderr)
         if wait_for_window:
-            self.window = wait_until(self._find_window, 20, 0.05,
-                                     "the game window")
-            self.xdo("windowfocus", "--sync", self.window)
+            # SDL may replace its first window (a renderer that needs another
+            # kind of window): settle on one that takes the focus.
+            self.window = wait_until(self._focused_window, 60, 0.1, "the game window")
         return self
+
+    def _focused_window(self):
+        window = self._find_window()
+        if window is None:
+            return None
+        focus = subprocess.run(["timeout", "10", "xdotool", "windowfocus", "--sync", window],
+                               env=self.env, capture_output=True)
+        return window if focus.returncode == 0 else None
 
     def _find_window(self):
         if self.process.poll() is not None:
@@ -306,7 +314,9 @@ class Game:
             try:
                 shot = self.screenshot()
             except subprocess.CalledProcessError:
-                return None  # the window is not viewable yet
+                # Not viewable yet, or replaced: look for the window again.
+                self.window = self._find_window() or self.window
+                return None
             last[:] = [shot]
             return shot if predicate(shot) else None
         try:
