@@ -1,6 +1,6 @@
 #include "play/play_state.h"
 
-#include "platform/platform.h"
+#include "shell/load_picture.h"
 
 PlayState playState = {
     0,    // weight
@@ -35,27 +35,19 @@ static ItemGrid StartGrid() {
 ItemGrid itemGrid = StartGrid();
 PatternBuffer patternBuffer = {};
 
-// The two life-icon pictures; -1 until a load has succeeded.
+// The two life-icon pictures, loaded on first need; -1 until a load has
+// succeeded, so a failed one is tried again at the next need.
 static int lifePicture = -1;
 static int lostLifePicture = -1;
 
-// The picture of the given file, loaded on first need; a failed load is not
-// kept, so the next need tries the file again.
-static int LifeIconPicture(int* handle, const char* path) {
-    if (*handle == -1) {
-        *handle = LoadImageFile(path, 0);
-    }
-    return *handle;
-}
-
 int ReloadLifeIcons() {
-    playState.lifeIcon1 = playState.misses >= 1 ? LifeIconPicture(&lostLifePicture, "素材\\miss_ki.png")
-                                                : LifeIconPicture(&lifePicture, "素材\\ki.png");
+    playState.lifeIcon1 = playState.misses >= 1 ? LoadPictureIfMissing(&lostLifePicture, "素材\\miss_ki.png")
+                                                : LoadPictureIfMissing(&lifePicture, "素材\\ki.png");
     if (playState.lifeIcon1 == -1) {
         return 0;
     }
-    playState.lifeIcon2 = playState.misses >= 2 ? LifeIconPicture(&lostLifePicture, "素材\\miss_ki.png")
-                                                : LifeIconPicture(&lifePicture, "素材\\ki.png");
+    playState.lifeIcon2 = playState.misses >= 2 ? LoadPictureIfMissing(&lostLifePicture, "素材\\miss_ki.png")
+                                                : LoadPictureIfMissing(&lifePicture, "素材\\ki.png");
     return playState.lifeIcon2 != -1 ? 1 : 0;
 }
 

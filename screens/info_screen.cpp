@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 #include "shell/key_state.h"
+#include "shell/load_picture.h"
 
 const char* const itemDescriptionPictureFile = "素材\\ItemDescription_back.png";
 const char* const staffPictureFile = "素材\\STAFFIntroduction_back.png";
@@ -28,10 +29,7 @@ static InfoPicture infoPictures[] = {
 static int InfoPictureFor(const char* pictureFile) {
     for (InfoPicture& entry : infoPictures) {
         if (std::strcmp(entry.file, pictureFile) == 0) {
-            if (entry.picture == -1) {
-                entry.picture = LoadImageFile(entry.file, 0);
-            }
-            return entry.picture;
+            return LoadPictureIfMissing(&entry.picture, entry.file);
         }
     }
     return -1;

@@ -3,6 +3,7 @@
 
 #include "platform/platform.h"
 #include "shell/key_state.h"
+#include "shell/load_picture.h"
 
 int titleCursorY = 260;
 
@@ -34,20 +35,13 @@ static const TitleMenuEntry titleMenu[] = {
     {"ストーリー", 340, TitleChoiceStory},
 };
 
-// Loads a picture that has none yet: on the first entry, and again after a
-// load that failed.
-static void LoadIfMissing(int* picture, const char* file) {
-    if (*picture == -1) {
-        *picture = LoadImageFile(file, 0);
-    }
-}
-
+// Loaded on the first entry, and again on a later entry after a failed load.
 static void LoadTitlePictures() {
-    LoadIfMissing(&titleBackPicture, "素材\\title_back.png");
+    LoadPictureIfMissing(&titleBackPicture, "素材\\title_back.png");
     for (LogoLetter& letter : logoLetters) {
-        LoadIfMissing(&letter.picture, letter.file);
+        LoadPictureIfMissing(&letter.picture, letter.file);
     }
-    LoadIfMissing(&titleCursorPicture, "素材\\cursor.png");
+    LoadPictureIfMissing(&titleCursorPicture, "素材\\cursor.png");
 }
 
 // Up and Down presses move the cursor with wrap-around; both in one frame
