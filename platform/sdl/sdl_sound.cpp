@@ -13,6 +13,7 @@
 // runs silent and its loads still give handles.
 #include "platform/sdl/sdl_sound.h"
 
+#include "platform/common/report.h"
 #include "platform/common/text_encoding.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_state.h"
@@ -23,7 +24,6 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <deque>
 #include <fstream>
 #include <iterator>
@@ -224,7 +224,7 @@ bool StartSound(std::string& reason) {
     SilenceAlsa();
     if (!OpenMixer()) {
         // No device (a server, a container, CI): run silent on the dummy driver.
-        std::fprintf(stderr, "niku-matsuri: no audio device (%s): running silent\n", SDL_GetError());
+        platform::ReportLine(std::string("no audio device (") + SDL_GetError() + "): running silent");
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         if (!OpenMixer()) {
             reason = std::string("cannot open audio, not even the dummy driver: ") + Mix_GetError();

@@ -70,8 +70,6 @@ void DrainEvents();
 // While the window is inactive, keeps handling events, sleeping between them,
 // and returns when it is active again or closing.
 void WaitWhileInactive();
-// Prints "niku-matsuri: <reason>" as one line to stderr.
-void ReportStartFailure(const std::string& reason);
 
 // ---- sdl_pacer.cpp --------------------------------------------------------
 

@@ -9,6 +9,7 @@
 // drops the least recently drawn first.
 #include "platform/sdl/sdl_text.h"
 
+#include "platform/common/report.h"
 #include "platform/common/text_encoding.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_state.h"
@@ -347,8 +348,7 @@ bool StartText(std::string& reason) {
     // start-up. The game still runs: its pictures carry most of what a player
     // reads, and a text without a face is simply not drawn.
     if (ResolveFace(text.defaultFont.face).path.empty()) {
-        std::fprintf(stderr, "niku-matsuri: no font found, texts will not show "
-                             "(install fonts-vlgothic or fonts-noto-cjk)\n");
+        platform::ReportLine("no font found, texts will not show (install fonts-vlgothic or fonts-noto-cjk)");
     }
     return true;
 }

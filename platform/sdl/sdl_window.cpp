@@ -1,11 +1,11 @@
 // Start-up and shutdown, the window's messages, its activity and its closing,
 // and the wait for any input.
+#include "platform/common/report.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_state.h"
 
 #include <SDL_image.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -167,10 +167,6 @@ bool AnyInputHeld() {
 
 }  // namespace
 
-void ReportStartFailure(const std::string& reason) {
-    std::fprintf(stderr, "niku-matsuri: %s\n", reason.c_str());
-}
-
 void DrainEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -208,14 +204,14 @@ int InitPlatform() {
     sdl::StartClock();
     std::string reason;
     if (!sdl::AcquireInstanceLock(reason)) {
-        sdl::ReportStartFailure(reason);
+        platform::ReportLine(reason);
         return -1;
     }
     // Without a display server SDL would quietly pick an invisible driver (and
     // its probes print noise of their own): refuse at once, unless a driver
     // was asked for.
     if (!sdl::VideoDriverRequested() && !sdl::HasEnvironment("DISPLAY") && !sdl::HasEnvironment("WAYLAND_DISPLAY")) {
-        sdl::ReportStartFailure("no display: set DISPLAY or SDL_VIDEODRIVER");
+        platform::ReportLine("no display: set DISPLAY or SDL_VIDEODRIVER");
         sdl::ReleaseInstanceLock();
         return -1;
     }
@@ -230,18 +226,18 @@ int InitPlatform() {
         std::string why = SDL_GetError();
         if (!sdl::VideoDriverRequested()) {
             const char* display = std::getenv("DISPLAY");
-            sdl::ReportStartFailure("no display: cannot open DISPLAY=" +
+            platform::ReportLine("no display: cannot open DISPLAY=" +
                                     std::string(display != nullptr ? display : "") + " (" + why +
                                     "); set DISPLAY or SDL_VIDEODRIVER");
         } else {
-            sdl::ReportStartFailure("cannot start video: " + why);
+            platform::ReportLine("cannot start video: " + why);
         }
         sdl::ReleaseInstanceLock();
         return -1;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!sdl::VideoDriverRequested() && sdl::IsInvisibleDriver(driver)) {
-        sdl::ReportStartFailure("no display: set DISPLAY or SDL_VIDEODRIVER");
+        platform::ReportLine("no display: set DISPLAY or SDL_VIDEODRIVER");
         SDL_Quit();
         sdl::ReleaseInstanceLock();
         return -1;
@@ -256,7 +252,7 @@ int InitPlatform() {
     state.window = SDL_CreateWindow("Niku Matsuri", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     sdl::ScreenWidth, sdl::ScreenHeight, windowFlags);
     if (state.window == nullptr) {
-        sdl::ReportStartFailure(std::string("cannot create the window: ") + SDL_GetError());
+        platform::ReportLine(std::string("cannot create the window: ") + SDL_GetError());
         EndPlatform();
         return -1;
     }
@@ -271,7 +267,7 @@ int InitPlatform() {
                                             SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     }
     if (state.renderer == nullptr) {
-        sdl::ReportStartFailure(std::string("cannot create the renderer: ") + SDL_GetError());
+        platform::ReportLine(std::string("cannot create the renderer: ") + SDL_GetError());
         EndPlatform();
         return -1;
     }
@@ -280,7 +276,7 @@ int InitPlatform() {
                                          SDL_TEXTUREACCESS_TARGET, sdl::ScreenWidth,
                                          sdl::ScreenHeight);
     if (state.backBuffer == nullptr || SDL_SetRenderTarget(state.renderer, state.backBuffer) != 0) {
-        sdl::ReportStartFailure(std::string("cannot create the back buffer: ") + SDL_GetError());
+        platform::ReportLine(std::string("cannot create the back buffer: ") + SDL_GetError());
         EndPlatform();
         return -1;
     }
@@ -290,13 +286,13 @@ int InitPlatform() {
     SDL_StopTextInput();
 
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
-        sdl::ReportStartFailure(std::string("cannot start PNG decoding: ") + IMG_GetError());
+        platform::ReportLine(std::string("cannot start PNG decoding: ") + IMG_GetError());
         EndPlatform();
         return -1;
     }
     state.started = true;  // from here EndPlatform undoes everything
     if (!sdl::StartText(reason) || !sdl::StartSound(reason)) {
-        sdl::ReportStartFailure(reason);
+        platform::ReportLine(reason);
         EndPlatform();
         return -1;
     }
