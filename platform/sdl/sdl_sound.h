@@ -1,4 +1,5 @@
-// Internal to the SDL backend: what the test hooks read of the sounds.
+// The SDL backend's sounds, as the rest of the backend and the test hooks
+// (sdl_testing.h) see them.
 #ifndef NIKU_PLATFORM_SDL_SDL_SOUND_H
 #define NIKU_PLATFORM_SDL_SDL_SOUND_H
 

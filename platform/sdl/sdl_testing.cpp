@@ -44,30 +44,6 @@ std::vector<std::uint32_t> ReadWindowPixels() {
     return ReadTarget(nullptr);
 }
 
-int SoundInstanceCount(int sound) {
-    return sdl::SoundInstanceCount(sound);
-}
-
-std::vector<int> SoundInstanceChannels(int sound) {
-    return sdl::SoundInstanceChannels(sound);
-}
-
-long SoundSampleFrames(int sound) {
-    return sdl::SoundSampleFrames(sound);
-}
-
-int MixerRate() {
-    return sdl::MixerRate();
-}
-
-bool WaitForSoundReady(int sound, int timeoutMilliseconds) {
-    return sdl::WaitForSoundReady(sound, timeoutMilliseconds);
-}
-
-bool SoundDecodesInBackground(int sound) {
-    return sdl::SoundDecodesInBackground(sound);
-}
-
 std::string AudioDriver() {
     return sdl::SoundDriverName();
 }

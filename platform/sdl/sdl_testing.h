@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/sdl_sound.h"
+
 namespace platform::sdl_testing {
 
 // The back buffer as 640 x 480 pixels 0x00RRGGBB, row by row.
@@ -15,18 +17,14 @@ std::vector<std::uint32_t> ReadBackBufferPixels();
 // The window's own picture (what the last FlipBackBuffer presented), same layout.
 std::vector<std::uint32_t> ReadWindowPixels();
 
-// Instances of the sound playing now.
-int SoundInstanceCount(int sound);
-// The channels playing its instances, the oldest first.
-std::vector<int> SoundInstanceChannels(int sound);
-// Sample frames of the decoded sound, at the mixer's rate (0 until decoded).
-long SoundSampleFrames(int sound);
-// The mixer's sample rate.
-int MixerRate();
-// Waits until a sound decoded in the background is ready; true when it is.
-bool WaitForSoundReady(int sound, int timeoutMilliseconds);
-// True when the sound is decoded on the background thread.
-bool SoundDecodesInBackground(int sound);
+// The sounds: instances playing, their channels, decoded length, mixer rate,
+// background decoding (declared with the sounds themselves).
+using sdl::MixerRate;
+using sdl::SoundDecodesInBackground;
+using sdl::SoundInstanceChannels;
+using sdl::SoundInstanceCount;
+using sdl::SoundSampleFrames;
+using sdl::WaitForSoundReady;
 // The audio driver in use.
 std::string AudioDriver();
 
