@@ -2,11 +2,10 @@
 
 import os
 import shlex
-import subprocess
 import time
 
 import screens
-from harness import PICTURES, SOUNDS, Game, check, wait_until
+from harness import PICTURES, PROGRAM, SOUNDS, Game, check, wait_until
 from scenarios import quit_with_escape, scenario, start_game_from_title, wait_for_result
 
 ALL_PICTURES = [
@@ -131,11 +130,6 @@ def hiscore_folder_in_the_way():
         quit_with_escape(game)
 
 
-def game_program():
-    from harness import PROGRAM
-    return PROGRAM
-
-
 @scenario
 def hiscore_on_a_read_only_or_full_disk():
     for what, prepare in (
@@ -167,7 +161,7 @@ def fs_script_game(game, prepare):
         f"ln -s {quoted(os.path.join(game.folder, SOUNDS))} {SOUNDS}",
         prepare,
         "set +e",
-        f"{quoted(game_program())}",
+        f"{quoted(PROGRAM)}",
         "code=$?",
         f"cat hiscore.txt > {quoted(out)}",
         "exit $code",

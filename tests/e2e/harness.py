@@ -92,27 +92,11 @@ class Image:
                 out.append(self.pixel(col, row))
         return out
 
-    def mean(self, x, y, w, h):
-        pixels = self.region(x, y, w, h)
-        n = max(1, len(pixels))
-        return tuple(sum(p[c] for p in pixels) / n for c in range(3))
-
-    def lit_fraction(self, x=0, y=0, w=None, h=None):
-        """Share of pixels in the rectangle that are not (near) black."""
-        pixels = self.region(x, y, w or self.width, h or self.height)
-        lit = sum(1 for p in pixels if max(p) > 24)
-        return lit / max(1, len(pixels))
-
-    def distinct_colours(self, x=0, y=0, w=None, h=None):
-        return len(set(self.region(x, y, w or self.width, h or self.height)))
-
-    def difference(self, other, x, y, w, h, ox=None, oy=None):
-        """Mean absolute channel difference between a rectangle of this
-        picture and the rectangle of the other at (ox, oy) (default the same)."""
-        ox = x if ox is None else ox
-        oy = y if oy is None else oy
+    def difference(self, other, x, y, w, h):
+        """Mean absolute channel difference between the same rectangle of
+        this picture and the other."""
         a = self.region(x, y, w, h)
-        b = other.region(ox, oy, w, h)
+        b = other.region(x, y, w, h)
         check(len(a) == len(b) and a, "regions of different sizes")
         total = sum(abs(p[c] - q[c]) for p, q in zip(a, b) for c in range(3))
         return total / (3 * len(a))
@@ -129,14 +113,6 @@ class Image:
 def reference(name):
     """A built picture of the game, as the game draws it over black."""
     return Image.from_file(os.path.join(BUILD_GAME_DIR, PICTURES, name))
-
-
-def is_red(p):
-    return p[0] > 150 and p[1] < 90 and p[2] < 90
-
-
-def is_blue(p):
-    return p[2] > 150 and p[0] < 90 and p[1] < 90
 
 
 class Display:
@@ -244,12 +220,6 @@ class Game:
         time.sleep(hold)
         self.xdo("keyup", key)
         time.sleep(after)
-
-    def hold(self, key):
-        self.xdo("keydown", key)
-
-    def release(self, key):
-        self.xdo("keyup", key)
 
     def wait_exit(self, timeout=10):
         try:

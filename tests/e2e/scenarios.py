@@ -3,11 +3,15 @@
 Run one with `python3 run.py <name>`; ctest runs each as its own test.
 """
 
+import array
 import os
+import subprocess
 import time
+import wave
 
+import memcheck
 import screens
-from harness import Failure, Game, check, wait_until
+from harness import PROGRAM, Failure, Game, check, wait_until
 
 SCENARIOS = {}
 
@@ -40,7 +44,7 @@ def quit_with_escape(game):
 
 
 @scenario
-def window_opens_and_escape_ends(game=None):
+def window_opens_and_escape_ends():
     with Game() as game:
         game.start()
         size = game.window_size()
@@ -208,7 +212,6 @@ def closing_the_window_ends_without_a_key():
 
 def close_window(game):
     """Asks the window to close as a window manager would (WM_DELETE_WINDOW)."""
-    import subprocess
     tool = os.path.join(os.environ["NIKU_E2E_TOOLS"], "close-window")
     subprocess.run([tool, game.window], env=game.env, check=True, timeout=10)
 
@@ -224,9 +227,6 @@ def no_audio_device_runs_silent():
 
 def decode_mp3(path, folder):
     """The track as 16-bit stereo samples at 44.1 kHz, decoded by LAME."""
-    import array
-    import subprocess
-    import wave
     wav = os.path.join(folder, "decoded.wav")
     subprocess.run(["lame", "--quiet", "--decode", path, wav], check=True, timeout=60)
     with wave.open(wav) as w:
@@ -250,7 +250,6 @@ def title_music_plays_and_loops_without_a_click():
     kHz, 16-bit, stereo). The title music must sound at once, and where it
     starts over, what is heard must be the track's end running straight into
     its beginning: no gap, no jump."""
-    import array
     with Game(audio="disk") as game:
         raw = os.path.join(game.folder, "audio.raw")
         game.env["SDL_DISKAUDIOFILE"] = raw
@@ -290,8 +289,6 @@ def a_few_games_under_valgrind():
     """Two games, the result screen both ways and the title, with memcheck
     watching: no invalid access and no lost memory in our code. Frames are
     slow under valgrind, so keys are held longer."""
-    import memcheck
-    from harness import PROGRAM
     slow = 0.6
     with Game(env={"SDL_RENDER_DRIVER": "software"}) as game:
         prefix = os.path.join(game.folder, "memcheck")
@@ -339,7 +336,6 @@ def find_track(heard, track, after=0, length=4410, skip=2 * 44100):
 def each_screen_plays_its_music():
     """The title music on the title, the main music from the start of a game,
     the record track on the result screen of the first game."""
-    import array
     with Game(audio="disk") as game:
         raw = os.path.join(game.folder, "audio.raw")
         game.env["SDL_DISKAUDIOFILE"] = raw

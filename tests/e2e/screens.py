@@ -5,7 +5,7 @@ places where nothing else is drawn over them, so a blank, black or wrong
 screen cannot pass.
 """
 
-from harness import check, is_blue, reference
+from harness import check, reference
 
 # Lanes by their y, as the game places the character and the items.
 LANES = {"top": 70, "middle": 210, "bottom": 350}
@@ -57,30 +57,30 @@ def is_play(shot):
 
 
 def pure_red(p):
+    """The colour of READY: the default font is not smoothed, so its pixels
+    are exact."""
     return p == (255, 0, 0)
 
 
-def red_text_pixels(shot, x, y, w, h):
-    """Pixels of pure red, the colour of READY, beyond what the background
-    has there (the default font is not smoothed, so its pixels are exact)."""
-    ours = shot.count_colour(x, y, w, h, pure_red)
-    theirs = picture("back.png").count_colour(x, y, w, h, pure_red)
+def is_blue(p):
+    return p[2] > 150 and p[0] < 90 and p[1] < 90
+
+
+def extra_pixels(shot, x, y, w, h, colour):
+    """Pixels of the colour in the rectangle beyond what the background has
+    there: the texts drawn over it."""
+    ours = shot.count_colour(x, y, w, h, colour)
+    theirs = picture("back.png").count_colour(x, y, w, h, colour)
     return ours - theirs
 
 
 def is_ready(shot):
-    return is_play(shot) and red_text_pixels(shot, 100, 0, 540, 260) > 300
-
-
-def blue_text_pixels(shot, x, y, w, h):
-    ours = shot.count_colour(x, y, w, h, is_blue)
-    theirs = picture("back.png").count_colour(x, y, w, h, is_blue)
-    return ours - theirs
+    return is_play(shot) and extra_pixels(shot, 100, 0, 540, 260, pure_red) > 300
 
 
 def is_playing(shot):
     """A frame of the game itself: the status line shows (the intro has none)."""
-    return is_play(shot) and blue_text_pixels(shot, 200, 10, 180, 30) > 40
+    return is_play(shot) and extra_pixels(shot, 200, 10, 180, 30, is_blue) > 40
 
 
 def character_lane(shot):
