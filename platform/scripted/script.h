@@ -81,6 +81,14 @@ void FailInit();
 // (a guard against a game that never ends; the default is 1,000,000).
 void LimitFrames(int frames);
 
+// Records every call (the default), or none: then drawing, text and sound
+// calls do no work beyond checking their handles, and nothing is added to the
+// trace or the flip positions (for the benchmarks, which count the game's own
+// work and allocations).
+void RecordCalls(bool on);
+// A function called after every FlipBackBuffer (nullptr: none).
+void OnFlip(void (*observer)());
+
 // ---- Reading what happened ---------------------------------------------------
 
 // Every recorded call in order.

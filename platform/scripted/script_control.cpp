@@ -46,6 +46,14 @@ void LimitFrames(int frames) {
     State().frameLimit = frames;
 }
 
+void RecordCalls(bool on) {
+    State().recording = on;
+}
+
+void OnFlip(void (*observer)()) {
+    State().flipObserver = observer;
+}
+
 const std::vector<Event>& Trace() {
     return State().trace;
 }

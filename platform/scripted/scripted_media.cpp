@@ -90,6 +90,9 @@ int DrawImageAt(int x, int y, int picture, int transparent) {
     if (found == State().pictures.end()) {
         return -1;
     }
+    if (!script::Recording()) {
+        return 0;
+    }
     script::Event event;
     event.op = script::Op::DrawImage;
     event.file = found->second.file;
@@ -104,6 +107,9 @@ int DrawImageStretched(int x1, int y1, int x2, int y2, int picture, int transpar
     auto found = State().pictures.find(picture);
     if (found == State().pictures.end()) {
         return -1;
+    }
+    if (!script::Recording()) {
+        return 0;
     }
     script::Event event;
     event.op = script::Op::DrawStretched;
@@ -128,6 +134,10 @@ int SetDefaultFontSize(int size) {
 }
 
 int SetDefaultFontFace(const char* face, int) {
+    if (State().defaultFaceCp932 == face) {
+        return 0;  // already in force
+    }
+    State().defaultFaceCp932 = face;
     State().defaultFace = platform::DecodeCp932(face);
     return 0;
 }
@@ -145,11 +155,17 @@ int CreateFontToHandle(const char* face, int size, int, int fontType, int, int, 
 }
 
 int DrawTextDefault(int x, int y, const char* text, unsigned int color, unsigned int) {
+    if (!script::Recording()) {
+        return 0;
+    }
     RecordText(x, y, text, color, DefaultFont());
     return 0;
 }
 
 int DrawFormattedTextDefault(int x, int y, unsigned int color, const char* format, ...) {
+    if (!script::Recording()) {
+        return 0;
+    }
     va_list args;
     va_start(args, format);
     std::string text = Format(format, args);
@@ -163,6 +179,9 @@ int DrawFormattedTextToHandle(int x, int y, unsigned int color, int font, const 
     auto found = State().fonts.find(font);
     if (found == State().fonts.end()) {
         return -1;
+    }
+    if (!script::Recording()) {
+        return 0;
     }
     va_list args;
     va_start(args, format);
@@ -182,11 +201,13 @@ int PlaySoundHandle(int sound, int playMode, int) {
     if (found == State().sounds.end()) {
         return -1;
     }
-    script::Event event;
-    event.op = script::Op::PlaySound;
-    event.file = found->second.file;
-    event.mode = playMode;
-    script::Record(event);
+    if (script::Recording()) {
+        script::Event event;
+        event.op = script::Op::PlaySound;
+        event.file = found->second.file;
+        event.mode = playMode;
+        script::Record(event);
+    }
     if (playMode == PlayModeLoop) {
         State().loopingSounds.insert(sound);
     }
@@ -198,10 +219,12 @@ int StopSoundHandle(int sound) {
     if (found == State().sounds.end()) {
         return -1;
     }
-    script::Event event;
-    event.op = script::Op::StopSound;
-    event.file = found->second.file;
-    script::Record(event);
+    if (script::Recording()) {
+        script::Event event;
+        event.op = script::Op::StopSound;
+        event.file = found->second.file;
+        script::Record(event);
+    }
     State().loopingSounds.erase(sound);
     return 0;
 }

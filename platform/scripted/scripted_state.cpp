@@ -21,8 +21,15 @@ bool KeyHeldAt(int keyCode, int frame) {
 }
 
 void Record(Event event) {
+    if (!State().recording) {
+        return;
+    }
     event.frame = State().flips;
     State().trace.push_back(std::move(event));
+}
+
+bool Recording() {
+    return State().recording;
 }
 
 }  // namespace script

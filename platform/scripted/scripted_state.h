@@ -45,9 +45,12 @@ struct ScriptedState {
     std::map<int, Resource> fonts;
     std::set<int> loopingSounds;           // sound handles started looped and not stopped
     std::string defaultFace = "ＭＳ ゴシック";  // UTF-8
+    std::string defaultFaceCp932;          // the last face the game set, as it gave it
     int defaultSize = 16;
 
     // --- What the game did ---
+    bool recording = true;                 // calls are recorded in trace (RecordCalls)
+    void (*flipObserver)() = nullptr;      // called after each flip (OnFlip)
     std::vector<Event> trace;
     std::vector<size_t> flipPositions;  // trace size at each flip
 };
@@ -55,8 +58,10 @@ struct ScriptedState {
 ScriptedState& State();
 // Whether the key is held while the given frame is drawn.
 bool KeyHeldAt(int keyCode, int frame);
-// Appends an event stamped with the current frame.
+// Appends an event stamped with the current frame, while recording.
 void Record(Event event);
+// Whether calls are recorded (see RecordCalls).
+bool Recording();
 
 }  // namespace script
 

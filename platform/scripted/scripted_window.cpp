@@ -101,6 +101,9 @@ int ReadKeyboardState(unsigned char* keys) {
 }
 
 int ClearBackBuffer() {
+    if (!script::Recording()) {
+        return 0;
+    }
     script::Event event;
     event.op = script::Op::Clear;
     script::Record(event);
@@ -110,11 +113,16 @@ int ClearBackBuffer() {
 // A display refresh of 1/60 s: the clock advances by 16666 or 16667 µs.
 int FlipBackBuffer() {
     auto& state = State();
-    state.flipPositions.push_back(state.trace.size());
+    if (state.recording) {
+        state.flipPositions.push_back(state.trace.size());
+    }
     state.flips += 1;
     state.flipRemainder += 1000000;
     state.clockMicros += state.flipRemainder / 60;
     state.flipRemainder %= 60;
+    if (state.flipObserver != nullptr) {
+        state.flipObserver();
+    }
     return 0;
 }
 

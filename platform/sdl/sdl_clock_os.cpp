@@ -16,6 +16,8 @@ namespace {
 // first clock read, should the game read the clock before InitPlatform). So
 // the 31-bit value cannot wrap within a play session of less than 24 days.
 std::optional<std::chrono::steady_clock::time_point> clockStart;
+// Added to every reading (moved only by AdvanceClock).
+std::chrono::milliseconds clockAdvance{0};
 
 }  // namespace
 
@@ -25,11 +27,15 @@ void StartClock() {
     }
 }
 
+void AdvanceClock(int milliseconds) {
+    clockAdvance += std::chrono::milliseconds(milliseconds);
+}
+
 }  // namespace sdl
 
 int GetMilliseconds(int /*unused*/) {
     sdl::StartClock();
-    auto elapsed = std::chrono::steady_clock::now() - *sdl::clockStart;
+    auto elapsed = std::chrono::steady_clock::now() - *sdl::clockStart + sdl::clockAdvance;
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
     return static_cast<int>(static_cast<unsigned long long>(ms) & 0x7FFFFFFFull);
 }

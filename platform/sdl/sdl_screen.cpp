@@ -35,12 +35,17 @@ int FlipBackBuffer() {
         return -1;
     }
     sdl::WaitWhileInactive();
-    sdl::pacer.WaitForNextFrame();
+    if (state.paced) {
+        sdl::pacer.WaitForNextFrame();
+    }
     SDL_SetRenderTarget(state.renderer, nullptr);
     SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
     SDL_RenderClear(state.renderer);
     SDL_RenderCopy(state.renderer, state.backBuffer, nullptr, nullptr);
     SDL_RenderPresent(state.renderer);
     SDL_SetRenderTarget(state.renderer, state.backBuffer);
+    if (state.flipObserver != nullptr) {
+        state.flipObserver();
+    }
     return 0;
 }

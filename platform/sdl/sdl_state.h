@@ -58,6 +58,9 @@ struct State {
     std::vector<Picture> pictures;      // picture handle -> picture
     std::vector<SDL_GameController*> controllers;  // open game controllers (their buttons count in WaitForAnyInput)
     std::vector<SDL_Joystick*> joysticks;          // open joysticks that are not game controllers
+    // Measurement hooks (sdl_testing.h); the game never changes them.
+    bool paced = true;                  // FlipBackBuffer holds 60 frames a second
+    void (*flipObserver)() = nullptr;   // called after each presented frame
 };
 
 // The backend's state: one record for the whole program.
@@ -107,6 +110,8 @@ void ReleasePictures();
 bool StartText(std::string& reason);
 // Releases the text cache, every font and SDL2_ttf.
 void EndText();
+// Empties the text cache: every text is rasterised again when next drawn.
+void DropTextCache();
 
 // ---- sdl_sound.cpp --------------------------------------------------------
 
@@ -131,6 +136,8 @@ bool ScancodeHeld(SDL_Scancode scancode);
 
 // Sets the start of GetMilliseconds's clock, if it has not been set yet.
 void StartClock();
+// Moves GetMilliseconds's clock forward (a measurement hook).
+void AdvanceClock(int milliseconds);
 
 // ---- sdl_lock.cpp ---------------------------------------------------------
 

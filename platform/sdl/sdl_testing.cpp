@@ -88,4 +88,20 @@ std::string RendererName() {
     return info.name;
 }
 
+void SetPacing(bool paced) {
+    sdl::state.paced = paced;
+}
+
+void SetFlipObserver(void (*observer)()) {
+    sdl::state.flipObserver = observer;
+}
+
+void AdvanceClock(int milliseconds) {
+    sdl::AdvanceClock(milliseconds);
+}
+
+void DropTextCache() {
+    sdl::DropTextCache();
+}
+
 }  // namespace platform::sdl_testing

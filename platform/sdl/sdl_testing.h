@@ -1,5 +1,6 @@
 // Test-only hooks into the SDL backend: what the platform tests read back
-// (pixels, sound instances, resolved fonts, cache counters, the key table).
+// (pixels, sound instances, resolved fonts, cache counters, the key table),
+// and the few levers the benchmarks pull.
 // The game never includes this header.
 #ifndef NIKU_PLATFORM_SDL_SDL_TESTING_H
 #define NIKU_PLATFORM_SDL_SDL_TESTING_H
@@ -66,6 +67,17 @@ void FinishDrawing();
 
 // The renderer's name ("software", "opengl", ...).
 std::string RendererName();
+
+// ---- For the benchmarks (bench/) ---------------------------------------------
+
+// Turns FlipBackBuffer's hold to 60 frames a second off (false) or on again.
+void SetPacing(bool paced);
+// A function FlipBackBuffer calls after presenting each frame (nullptr: none).
+void SetFlipObserver(void (*observer)());
+// Moves GetMilliseconds's clock forward.
+void AdvanceClock(int milliseconds);
+// Empties the text cache: every text drawn next is rasterised again.
+void DropTextCache();
 
 }  // namespace platform::sdl_testing
 

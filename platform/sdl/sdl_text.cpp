@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <list>
 #include <map>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 
@@ -44,16 +45,37 @@ struct TextKey {
     int font;
     unsigned int color;
     std::string text;
-    bool operator==(const TextKey&) const = default;
+};
+
+// A text to look up, without a copy of its bytes: a draw that hits the cache
+// allocates nothing.
+struct TextKeyView {
+    int font;
+    unsigned int color;
+    std::string_view text;
 };
 
 struct TextKeyHash {
-    size_t operator()(const TextKey& key) const {
-        size_t hash = std::hash<std::string>()(key.text);
+    using is_transparent = void;
+    size_t operator()(const TextKeyView& key) const {
+        size_t hash = std::hash<std::string_view>()(key.text);
         hash ^= std::hash<unsigned long long>()((static_cast<unsigned long long>(key.font) << 32) |
                                                 key.color) +
                 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2);
         return hash;
+    }
+    size_t operator()(const TextKey& key) const { return (*this)(TextKeyView{key.font, key.color, key.text}); }
+};
+
+struct TextKeyEqual {
+    using is_transparent = void;
+    static TextKeyView View(const TextKey& key) { return TextKeyView{key.font, key.color, key.text}; }
+    static TextKeyView View(const TextKeyView& key) { return key; }
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const {
+        TextKeyView left = View(a);
+        TextKeyView right = View(b);
+        return left.font == right.font && left.color == right.color && left.text == right.text;
     }
 };
 
@@ -75,7 +97,7 @@ struct TextState {
     std::vector<FontSpec> fontsById;               // id -> font
     std::map<OpenFontKey, TTF_Font*> openFonts;    // every TTF_Font opened, kept till the end
     std::list<CachedText> lru;                     // cached texts, most recently drawn first
-    std::unordered_map<TextKey, std::list<CachedText>::iterator, TextKeyHash> index;  // key -> lru entry
+    std::unordered_map<TextKey, std::list<CachedText>::iterator, TextKeyHash, TextKeyEqual> index;  // key -> lru entry
     TextCacheCounters counters;                    // hits, misses, opens
     bool started = false;                          // TTF_Init done
 };
@@ -225,10 +247,20 @@ void Rasterise(const FontSpec& spec, const std::string& cp932, unsigned int colo
     }
 }
 
+// Destroys every cached text's texture and forgets the texts.
+void ClearCache() {
+    for (CachedText& cached : text.lru) {
+        if (cached.texture != nullptr) {
+            SDL_DestroyTexture(cached.texture);
+        }
+    }
+    text.lru.clear();
+    text.index.clear();
+}
+
 // The cached texture of a text, rasterising it on a miss.
-const CachedText& Lookup(int fontId, const std::string& cp932, unsigned int color) {
-    TextKey key{fontId, color, cp932};
-    if (auto found = text.index.find(key); found != text.index.end()) {
+const CachedText& Lookup(int fontId, std::string_view cp932, unsigned int color) {
+    if (auto found = text.index.find(TextKeyView{fontId, color, cp932}); found != text.index.end()) {
         ++text.counters.hits;
         text.lru.splice(text.lru.begin(), text.lru, found->second);
         return *found->second;
@@ -242,13 +274,14 @@ const CachedText& Lookup(int fontId, const std::string& cp932, unsigned int colo
         text.index.erase(oldest.key);
         text.lru.pop_back();
     }
-    text.lru.push_front(CachedText{key, nullptr, 0, 0});
-    Rasterise(text.fontsById[static_cast<size_t>(fontId)], cp932, color, text.lru.front());
-    text.index.emplace(std::move(key), text.lru.begin());
-    return text.lru.front();
+    text.lru.push_front(CachedText{TextKey{fontId, color, std::string(cp932)}, nullptr, 0, 0});
+    CachedText& entry = text.lru.front();
+    Rasterise(text.fontsById[static_cast<size_t>(fontId)], entry.key.text, color, entry);
+    text.index.emplace(entry.key, text.lru.begin());
+    return entry;
 }
 
-int DrawText(int x, int y, int fontId, const std::string& cp932, unsigned int color) {
+int DrawText(int x, int y, int fontId, std::string_view cp932, unsigned int color) {
     if (!state.started) {
         return -1;
     }
@@ -261,18 +294,25 @@ int DrawText(int x, int y, int fontId, const std::string& cp932, unsigned int co
     return SDL_RenderCopy(state.renderer, cached.texture, nullptr, &destination) == 0 ? 0 : -1;
 }
 
-std::string FormatV(const char* format, va_list args) {
+// Formats a text into a buffer kept for the whole run, so that drawing a
+// formatted text allocates nothing; a text too long for it is formatted into
+// `overflow` instead.
+std::string_view FormatV(const char* format, va_list args, std::string& overflow) {
+    static char buffer[512];
     va_list measure;
     va_copy(measure, args);
-    int length = std::vsnprintf(nullptr, 0, format, measure);
+    int length = std::vsnprintf(buffer, sizeof buffer, format, measure);
     va_end(measure);
     if (length <= 0) {
         return {};
     }
-    std::string out(static_cast<size_t>(length) + 1, '\0');
-    std::vsnprintf(out.data(), out.size(), format, args);
-    out.resize(static_cast<size_t>(length));
-    return out;
+    if (static_cast<size_t>(length) < sizeof buffer) {
+        return std::string_view(buffer, static_cast<size_t>(length));
+    }
+    overflow.assign(static_cast<size_t>(length) + 1, '\0');
+    std::vsnprintf(overflow.data(), overflow.size(), format, args);
+    overflow.resize(static_cast<size_t>(length));
+    return overflow;
 }
 
 void UpdateDefaultFontId() {
@@ -353,14 +393,12 @@ bool StartText(std::string& reason) {
     return true;
 }
 
+void DropTextCache() {
+    ClearCache();
+}
+
 void EndText() {
-    for (CachedText& cached : text.lru) {
-        if (cached.texture != nullptr) {
-            SDL_DestroyTexture(cached.texture);
-        }
-    }
-    text.lru.clear();
-    text.index.clear();
+    ClearCache();
     for (auto& [key, font] : text.openFonts) {
         if (font != nullptr) {
             TTF_CloseFont(font);
@@ -432,7 +470,8 @@ int DrawFormattedTextDefault(int x, int y, unsigned int color, const char* forma
     }
     va_list args;
     va_start(args, format);
-    std::string formatted = sdl::FormatV(format, args);
+    std::string overflow;
+    std::string_view formatted = sdl::FormatV(format, args, overflow);
     va_end(args);
     return sdl::DrawText(x, y, sdl::text.defaultFontId, formatted, color);
 }
@@ -443,7 +482,8 @@ int DrawFormattedTextToHandle(int x, int y, unsigned int color, int font, const 
     }
     va_list args;
     va_start(args, format);
-    std::string formatted = sdl::FormatV(format, args);
+    std::string overflow;
+    std::string_view formatted = sdl::FormatV(format, args, overflow);
     va_end(args);
     return sdl::DrawText(x, y, sdl::text.handles[static_cast<size_t>(font)], formatted, color);
 }
