@@ -82,12 +82,12 @@ void CloseWindow() {
 
 // ---- frames ------------------------------------------------------------------
 
-char rendererName[64] = "";
+char videoDriver[64] = "";
 
 void FramesObserver() {
     ReleaseTappedKey();
-    if (rendererName[0] == '\0') {
-        std::snprintf(rendererName, sizeof rendererName, "%s", hooks::RendererName().c_str());
+    if (videoDriver[0] == '\0') {
+        std::snprintf(videoDriver, sizeof videoDriver, "%s", hooks::VideoDriver().c_str());
     }
     bench::OnPresentedFrame();
 }
@@ -100,7 +100,7 @@ int RunFrames() {
     for (const bench::PhaseResult& result : results) {
         bench::PrintFrameStats("sdl." + result.name, result.stats);
     }
-    bench::PrintFigure("sdl.renderer", rendererName);
+    bench::PrintFigure("sdl.video_driver", videoDriver);
     return results.size() == 6 ? 0 : 1;
 }
 

@@ -23,7 +23,7 @@ struct BackendLevers {
 
 struct DriveOptions {
     int warmFrames = 30;       // frames of each phase before the measured ones
-    int measuredFrames = 600;  // frames measured in each phase
+    int measuredFrames = 1800;  // frames measured in each phase
     bool fullField = true;     // every one of the 30 cells holds an item, set again before each
                                // play frame; otherwise the field fills as in a game
 };

@@ -93,7 +93,7 @@ void BM_InitPlatformToFirstFrame(benchmark::State& state) {
         DrawTextDefault(10, 10, "START", MakeColor(255, 255, 255), 0);
         FlipBackBuffer();
         state.PauseTiming();
-        state.SetLabel(platform::sdl_testing::RendererName());
+        state.SetLabel(platform::sdl_testing::VideoDriver());
         EndPlatform();
         state.ResumeTiming();
     }
@@ -169,9 +169,8 @@ BENCHMARK_F(PlatformFixture, PlayFrameDrawing)(benchmark::State& state) {
         }
         DrawFormattedTextToHandle(0, 0, MakeColor(255, 0, 0), font_, status_.c_str(), 42);
         DrawFormattedTextToHandle(200, 0, MakeColor(0, 0, 255), font_, status_.c_str(), 3);
-        platform::sdl_testing::FinishDrawing();
     }
-    state.SetLabel(platform::sdl_testing::RendererName());
+    state.SetLabel(platform::sdl_testing::VideoDriver());
 }
 
 }  // namespace

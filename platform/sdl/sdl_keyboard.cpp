@@ -170,7 +170,6 @@ int IsKeyHeld(int keyCode) {
         return 0;
     }
     sdl::WaitWhileInactive();
-    sdl::DrainEvents();
     for (SDL_Scancode scancode : sdl::Reverse().scancodes[static_cast<size_t>(keyCode)]) {
         if (scancode != SDL_SCANCODE_UNKNOWN && sdl::ScancodeHeld(scancode)) {
             return 1;
@@ -184,7 +183,6 @@ int ReadKeyboardState(unsigned char* keys) {
         return -1;
     }
     sdl::WaitWhileInactive();
-    sdl::DrainEvents();
     for (int code = 0; code < KeyCount; ++code) {
         unsigned char held = 0;
         for (SDL_Scancode scancode : sdl::Reverse().scancodes[static_cast<size_t>(code)]) {

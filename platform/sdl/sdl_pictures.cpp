@@ -1,17 +1,20 @@
-// Pictures: PNG files decoded by SDL2_image into textures, drawn at their own
-// size or stretched. Each picture becomes one ARGB texture: a picture with an
-// alpha channel keeps it; in a picture without one, pure black (0, 0, 0)
-// becomes fully transparent and every other pixel opaque. Drawing with the
-// transparency flag blends that alpha; without it the texture is copied as it
-// is (blend mode none), which writes the picture's own colours, black included,
-// over the whole rectangle.
+// Pictures: PNG files decoded by SDL2_image into surfaces, drawn at their own
+// size or stretched. Each picture becomes ARGB: a picture with an alpha
+// channel keeps it; in a picture without one, pure black (0, 0, 0) becomes
+// fully transparent and every other pixel opaque. Drawing with the
+// transparency flag blends that alpha; without it the picture is copied as it
+// is, which writes its own colours, black included, over the whole rectangle.
+// A picture whose every pixel is opaque is kept in the back buffer's format
+// and copied either way.
 #include "platform/platform.h"
 #include "platform/common/text_encoding.h"
 #include "platform/sdl/sdl_state.h"
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -28,6 +31,23 @@ bool HasOwnTransparency(SDL_Surface* surface) {
     }
     Uint32 key = 0;
     return SDL_GetColorKey(surface, &key) == 0;
+}
+
+// True when every pixel of the ARGB surface has full alpha.
+bool EveryPixelOpaque(SDL_Surface* argb) {
+    SDL_LockSurface(argb);
+    bool opaque = true;
+    for (int y = 0; y < argb->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x) {
+            if ((row[x] >> 24) != 0xFF) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(argb);
+    return opaque;
 }
 
 // Whether the bytes are a PNG whose chunks are all there, up to its end
@@ -57,33 +77,138 @@ bool PngChunksComplete(const std::vector<unsigned char>& bytes) {
 
 // Picture handles are issued from 1 up: 0 stays free for "no picture yet".
 // The picture of a handle, or null for -1 and unknown handles.
-const Picture* Find(int handle) {
+Picture* Find(int handle) {
     if (handle < 1 || static_cast<size_t>(handle) > state.pictures.size()) {
         return nullptr;
     }
-    const Picture& picture = state.pictures[static_cast<size_t>(handle) - 1];
-    return picture.texture != nullptr ? &picture : nullptr;
+    Picture& picture = state.pictures[static_cast<size_t>(handle) - 1];
+    return picture.source != nullptr ? &picture : nullptr;
 }
 
-int Draw(const Picture& picture, const SDL_Rect& destination, SDL_RendererFlip flip,
-         int transparent) {
-    SDL_SetTextureBlendMode(picture.texture,
-                            transparent != 0 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    int result = flip == SDL_FLIP_NONE
-                     ? SDL_RenderCopy(state.renderer, picture.texture, nullptr, &destination)
-                     : SDL_RenderCopyEx(state.renderer, picture.texture, nullptr, &destination, 0.0,
-                                        nullptr, flip);
-    return result == 0 ? 0 : -1;
+// A picture is copied at the sizes (and mirrorings) it is drawn stretched
+// at, so that every draw is a plain blit: a scaling blend costs several times
+// as much per pixel. Only so many copies per picture, and none much larger
+// than the screen, are kept; other draws make a copy for the one draw.
+constexpr size_t MaxScaledCopies = 4;
+constexpr long long MaxScaledPixels = 4LL * ScreenWidth * ScreenHeight;
+
+void ReleaseSurfaces(Picture& picture) {
+    for (ScaledPicture& scaled : picture.scaled) {
+        ReleaseSurfaces(*scaled.picture);
+    }
+    picture.scaled.clear();
+    SDL_FreeSurface(picture.sprite);
+    picture.sprite = nullptr;
+    SDL_FreeSurface(picture.source);
+    picture.source = nullptr;
+}
+
+// Mirrors the surface's pixels in place.
+void Mirror(SDL_Surface* surface, bool horizontal, bool vertical) {
+    SDL_LockSurface(surface);
+    auto* pixels = static_cast<Uint8*>(surface->pixels);
+    const int pitch = surface->pitch;
+    if (horizontal) {
+        for (int y = 0; y < surface->h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(pixels + y * pitch);
+            std::reverse(row, row + surface->w);
+        }
+    }
+    if (vertical) {
+        for (int y = 0; y < surface->h / 2; ++y) {
+            std::swap_ranges(pixels + y * pitch, pixels + y * pitch + surface->w * 4,
+                             pixels + (surface->h - 1 - y) * pitch);
+        }
+    }
+    SDL_UnlockSurface(surface);
+}
+
+// The picture at another size, mirrored: every pixel sampled from the
+// nearest source pixel.
+std::unique_ptr<Picture> MakeScaled(const Picture& picture, int width, int height, int flip) {
+    SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, picture.source->format->format);
+    if (copy == nullptr) {
+        return nullptr;
+    }
+    SDL_SetSurfaceBlendMode(copy, SDL_BLENDMODE_NONE);
+    SDL_BlitScaled(picture.source, nullptr, copy, nullptr);
+    Mirror(copy, (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0);
+    auto scaled = std::make_unique<Picture>();
+    scaled->source = copy;
+    scaled->width = width;
+    scaled->height = height;
+    scaled->opaque = picture.opaque;
+    return scaled;
+}
+
+// The kept copy of the picture at the size and mirroring, made at its first
+// draw; null when no further copy is kept.
+Picture* ScaledCopy(Picture& picture, int width, int height, int flip) {
+    for (ScaledPicture& scaled : picture.scaled) {
+        if (scaled.width == width && scaled.height == height && scaled.flip == flip) {
+            return scaled.picture.get();
+        }
+    }
+    if (picture.scaled.size() >= MaxScaledCopies ||
+        static_cast<long long>(width) * height > MaxScaledPixels) {
+        return nullptr;
+    }
+    std::unique_ptr<Picture> made = MakeScaled(picture, width, height, flip);
+    if (made == nullptr) {
+        return nullptr;
+    }
+    picture.scaled.push_back(ScaledPicture{width, height, flip, std::move(made)});
+    return picture.scaled.back().picture.get();
+}
+
+// Blits a picture at its own size: a plain copy without transparency (or of
+// an opaque picture), else a blend of its run-length encoded copy, which
+// skips transparent runs and copies opaque ones whole.
+int Blit(Picture& picture, int x, int y, int transparent) {
+    SDL_Rect destination{x, y, picture.width, picture.height};
+    SDL_Surface* surface = picture.source;
+    if (transparent != 0 && !picture.opaque) {
+        if (picture.sprite == nullptr) {
+            picture.sprite = SDL_DuplicateSurface(picture.source);
+            if (picture.sprite == nullptr) {
+                return -1;
+            }
+            SDL_SetSurfaceBlendMode(picture.sprite, SDL_BLENDMODE_BLEND);
+            SDL_SetSurfaceRLE(picture.sprite, 1);
+        }
+        surface = picture.sprite;
+        BeforeDrawing(nullptr);
+    } else {
+        BeforeDrawing(&destination);
+        if (CanCopyPlainly(surface, state.backBuffer)) {
+            CopyPixels(surface, state.backBuffer, x, y);
+            return 0;
+        }
+    }
+    return SDL_BlitSurface(surface, nullptr, state.backBuffer, &destination) == 0 ? 0 : -1;
+}
+
+int Draw(Picture& picture, const SDL_Rect& destination, int flip, int transparent) {
+    if (flip == SDL_FLIP_NONE && destination.w == picture.width && destination.h == picture.height) {
+        return Blit(picture, destination.x, destination.y, transparent);
+    }
+    if (Picture* scaled = ScaledCopy(picture, destination.w, destination.h, flip)) {
+        return Blit(*scaled, destination.x, destination.y, transparent);
+    }
+    std::unique_ptr<Picture> once = MakeScaled(picture, destination.w, destination.h, flip);
+    if (once == nullptr) {
+        return -1;
+    }
+    int result = Blit(*once, destination.x, destination.y, transparent);
+    ReleaseSurfaces(*once);
+    return result;
 }
 
 }  // namespace
 
 void ReleasePictures() {
     for (Picture& picture : state.pictures) {
-        if (picture.texture != nullptr) {
-            SDL_DestroyTexture(picture.texture);
-            picture.texture = nullptr;
-        }
+        ReleaseSurfaces(picture);
     }
     state.pictures.clear();
 }
@@ -124,32 +249,40 @@ int LoadImageFile(const char* path, int /*keepWithDevice*/) {
         }
         SDL_UnlockSurface(argb);
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(state.renderer, argb);
-    sdl::Picture picture{texture, argb->w, argb->h};
-    SDL_FreeSurface(argb);
-    if (texture == nullptr) {
+    sdl::Picture picture;
+    picture.width = argb->w;
+    picture.height = argb->h;
+    picture.opaque = sdl::EveryPixelOpaque(argb);
+    if (picture.opaque) {
+        // Kept in the back buffer's own format: its draws are straight copies.
+        picture.source = SDL_ConvertSurface(argb, state.backBuffer->format, 0);
+        SDL_FreeSurface(argb);
+    } else {
+        picture.source = argb;
+    }
+    if (picture.source == nullptr) {
         return -1;
     }
-    state.pictures.push_back(picture);
+    SDL_SetSurfaceBlendMode(picture.source, SDL_BLENDMODE_NONE);
+    state.pictures.push_back(std::move(picture));
     return static_cast<int>(state.pictures.size());
 }
 
 int DrawImageAt(int x, int y, int picture, int transparent) {
-    const sdl::Picture* found = sdl::Find(picture);
+    sdl::Picture* found = sdl::Find(picture);
     if (!state.started || found == nullptr) {
         return -1;
     }
-    sdl::WaitWhileInactive();
-    SDL_Rect destination{x, y, found->width, found->height};
-    return sdl::Draw(*found, destination, SDL_FLIP_NONE, transparent);
+    sdl::WaitWhileInactiveBeforeDrawing();
+    return sdl::Blit(*found, x, y, transparent);
 }
 
 int DrawImageStretched(int x1, int y1, int x2, int y2, int picture, int transparent) {
-    const sdl::Picture* found = sdl::Find(picture);
+    sdl::Picture* found = sdl::Find(picture);
     if (!state.started || found == nullptr) {
         return -1;
     }
-    sdl::WaitWhileInactive();
+    sdl::WaitWhileInactiveBeforeDrawing();
     // Right and bottom edges are exclusive: columns x1..x2-1, rows y1..y2-1.
     // Reversed edges mirror the picture.
     int flip = SDL_FLIP_NONE;
@@ -165,5 +298,5 @@ int DrawImageStretched(int x1, int y1, int x2, int y2, int picture, int transpar
         return 0;
     }
     SDL_Rect destination{x1, y1, x2 - x1, y2 - y1};
-    return sdl::Draw(*found, destination, static_cast<SDL_RendererFlip>(flip), transparent);
+    return sdl::Draw(*found, destination, flip, transparent);
 }

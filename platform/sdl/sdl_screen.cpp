@@ -1,8 +1,11 @@
-// The back buffer: a 640 x 480 render-target texture that keeps its picture
-// across flips. FlipBackBuffer waits for the pacer, copies it to the window
-// and presents.
+// The back buffer: a 640 x 480 surface that keeps its picture across flips.
+// ClearBackBuffer's clear waits for the next drawing (see BeforeDrawing);
+// FlipBackBuffer waits for the pacer, copies the back buffer to the window's
+// framebuffer and presents it.
 #include "platform/platform.h"
 #include "platform/sdl/sdl_state.h"
+
+#include <algorithm>
 
 namespace sdl {
 namespace {
@@ -10,10 +13,51 @@ namespace {
 // Holds FlipBackBuffer to 60 frames a second.
 FramePacer pacer(60);
 
+void FillBlack(SDL_Surface* surface) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+}
+
+// Copies the back buffer to the window: as it is when the window has its
+// size, else scaled to the largest rectangle of the same shape that fits,
+// centred on black.
+void CopyToWindow(SDL_Surface* window) {
+    if (window->w == ScreenWidth && window->h == ScreenHeight) {
+        if (CanCopyPlainly(state.backBuffer, window)) {
+            CopyPixels(state.backBuffer, window, 0, 0);
+        } else {
+            SDL_BlitSurface(state.backBuffer, nullptr, window, nullptr);
+        }
+        return;
+    }
+    FillBlack(window);
+    SDL_Rect shown = ShownArea(window->w, window->h);
+    SDL_BlitScaled(state.backBuffer, nullptr, window, &shown);
+}
+
 }  // namespace
 
 void ResetPacer() {
     pacer.Reset();
+}
+
+SDL_Rect ShownArea(int windowWidth, int windowHeight) {
+    const double scale = std::min(static_cast<double>(windowWidth) / ScreenWidth,
+                                  static_cast<double>(windowHeight) / ScreenHeight);
+    const int width = std::max(1, static_cast<int>(ScreenWidth * scale));
+    const int height = std::max(1, static_cast<int>(ScreenHeight * scale));
+    return SDL_Rect{(windowWidth - width) / 2, (windowHeight - height) / 2, width, height};
+}
+
+void BeforeDrawing(const SDL_Rect* opaqueArea) {
+    if (!state.clearPending) {
+        return;
+    }
+    state.clearPending = false;
+    if (opaqueArea != nullptr && opaqueArea->x <= 0 && opaqueArea->y <= 0 &&
+        opaqueArea->x + opaqueArea->w >= ScreenWidth && opaqueArea->y + opaqueArea->h >= ScreenHeight) {
+        return;
+    }
+    FillBlack(state.backBuffer);
 }
 
 }  // namespace sdl
@@ -25,8 +69,7 @@ int ClearBackBuffer() {
         return -1;
     }
     sdl::WaitWhileInactive();
-    SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(state.renderer);
+    state.clearPending = true;
     return 0;
 }
 
@@ -35,15 +78,15 @@ int FlipBackBuffer() {
         return -1;
     }
     sdl::WaitWhileInactive();
+    sdl::BeforeDrawing(nullptr);
     if (state.paced) {
         sdl::pacer.WaitForNextFrame();
     }
-    SDL_SetRenderTarget(state.renderer, nullptr);
-    SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(state.renderer);
-    SDL_RenderCopy(state.renderer, state.backBuffer, nullptr, nullptr);
-    SDL_RenderPresent(state.renderer);
-    SDL_SetRenderTarget(state.renderer, state.backBuffer);
+    // The window's framebuffer is made again after the window changed size.
+    if (SDL_Surface* window = SDL_GetWindowSurface(state.window)) {
+        sdl::CopyToWindow(window);
+        SDL_UpdateWindowSurface(state.window);
+    }
     if (state.flipObserver != nullptr) {
         state.flipObserver();
     }

@@ -5,8 +5,9 @@
 // Files, one concern each:
 //   sdl_window.cpp    start-up and shutdown, window messages, activity, closing,
 //                     WaitForAnyInput
-//   sdl_screen.cpp    the back buffer: clear, flip (with the pacer)
+//   sdl_screen.cpp    the back buffer: clear, flip (with the pacer) to the window's framebuffer
 //   sdl_pacer.cpp     the 60-frames-a-second pacer
+//   sdl_copy.cpp      plain row-by-row copies between surfaces of one format
 //   sdl_pictures.cpp  PNG pictures and their drawing
 //   sdl_fonts.h/.cpp  font faces: the game's face names to installed files
 //   sdl_text.h/.cpp   fonts, text drawing and the text cache
@@ -22,6 +23,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,12 +33,25 @@ namespace sdl {
 constexpr int ScreenWidth = 640;
 constexpr int ScreenHeight = 480;
 
-// A picture loaded by LoadImageFile; its handle is its index in
-// State::pictures.
-struct Picture {
-    SDL_Texture* texture = nullptr;  // ARGB copy of the picture (null once released)
-    int width = 0;                   // natural size in pixels
+struct Picture;
+
+// A copy of a picture made at another size or mirrored, for stretched draws.
+struct ScaledPicture {
+    int width = 0;
     int height = 0;
+    int flip = 0;                      // SDL_FLIP_HORIZONTAL and/or SDL_FLIP_VERTICAL
+    std::unique_ptr<Picture> picture;  // the copy
+};
+
+// A picture loaded by LoadImageFile; its handle is its index in
+// State::pictures, plus one.
+struct Picture {
+    SDL_Surface* source = nullptr;  // ARGB, or the back buffer's format when opaque (null once released)
+    SDL_Surface* sprite = nullptr;  // run-length encoded copy for blended draws, made at the first
+    int width = 0;                  // natural size in pixels
+    int height = 0;
+    bool opaque = false;            // every pixel has full alpha: drawn as a plain copy either way
+    std::vector<ScaledPicture> scaled;  // the sizes it was stretched to, made at the first such draw
 };
 
 // Everything the backend owns between InitPlatform and EndPlatform. The text,
@@ -46,12 +61,13 @@ struct State {
     bool windowed = true;               // ChangeWindowMode: 1 windowed, 0 full screen
     bool started = false;               // InitPlatform succeeded and EndPlatform has not run
     SDL_Window* window = nullptr;       // the game's window, 640 x 480 client area
-    SDL_Renderer* renderer = nullptr;   // draws into backBuffer, presents to window
-    SDL_Texture* backBuffer = nullptr;  // 640 x 480 render target: keeps its picture across flips
+    SDL_Surface* backBuffer = nullptr;  // 640 x 480, in the window's pixel format when it has 32
+                                        // bits: keeps its picture across flips
     bool active = true;                 // window counts as active: starts so, changed only by events
     bool focusLost = false;             // a focus-lost event came with no focus-gained since
     bool minimized = false;             // a minimised event came with no restored since
     bool closing = false;               // SDL_QUIT or a window-close event was seen: sticky
+    bool clearPending = false;          // ClearBackBuffer was called and not carried out yet
     unsigned long presses = 0;          // key (but Caps Lock, Kana, Kanji), mouse and joypad button
                                         // presses seen as events: WaitForAnyInput catches a tap
                                         // shorter than its polling
@@ -70,9 +86,14 @@ extern State state;
 
 // Handles every pending SDL event (window activity, closing, keys, devices).
 void DrainEvents();
-// While the window is inactive, keeps handling events, sleeping between them,
-// and returns when it is active again or closing.
+// Handles every pending event; then, while the window is inactive, keeps
+// handling events, sleeping between them, and returns when it is active
+// again or closing.
 void WaitWhileInactive();
+// The same for the drawing calls, made dozens of times a frame: only the
+// events already queued (the last key read, clear or flip asked the display
+// for new ones) are handled before the activity is looked at.
+void WaitWhileInactiveBeforeDrawing();
 
 // ---- sdl_pacer.cpp --------------------------------------------------------
 
@@ -98,6 +119,23 @@ private:
 
 // Releases the pacer's schedule (after a long wait the game should not rush).
 void ResetPacer();
+// Where the back buffer shows in a window of the given size: all of it at
+// 640 x 480, else the largest rectangle of its shape, centred.
+SDL_Rect ShownArea(int windowWidth, int windowHeight);
+// ClearBackBuffer only notes the clear: the next drawing carries it out
+// first, unless that drawing copies opaque pixels over the whole back buffer
+// (as a background picture does), which makes the clear needless. A draw
+// calls this with the rectangle it will cover opaquely, or null.
+void BeforeDrawing(const SDL_Rect* opaqueArea);
+
+// ---- sdl_copy.cpp ---------------------------------------------------------
+
+// True when CopyPixels can copy between the two surfaces: one format of 32
+// bits a pixel, neither needing a lock.
+bool CanCopyPlainly(const SDL_Surface* from, const SDL_Surface* to);
+// Copies `from` whole, as it is, with its top-left corner at (x, y) of `to`,
+// clipped to `to`'s clip rectangle.
+void CopyPixels(const SDL_Surface* from, SDL_Surface* to, int x, int y);
 
 // ---- sdl_pictures.cpp -----------------------------------------------------
 

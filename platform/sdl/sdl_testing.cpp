@@ -9,21 +9,17 @@
 namespace platform::sdl_testing {
 namespace {
 
-std::vector<std::uint32_t> ReadTarget(SDL_Texture* target) {
+// The pixels of a 640 x 480 surface as 0x00RRGGBB.
+std::vector<std::uint32_t> ReadSurface(SDL_Surface* surface) {
     std::vector<std::uint32_t> pixels;
-    if (!sdl::state.started) {
+    if (surface == nullptr) {
         return pixels;
     }
     pixels.resize(static_cast<size_t>(sdl::ScreenWidth) * sdl::ScreenHeight);
-    SDL_Texture* previous = SDL_GetRenderTarget(sdl::state.renderer);
-    SDL_SetRenderTarget(sdl::state.renderer, target);
-    SDL_Rect all{0, 0, sdl::ScreenWidth, sdl::ScreenHeight};
-    if (SDL_RenderReadPixels(sdl::state.renderer, target != nullptr ? &all : nullptr,
-                             SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                             sdl::ScreenWidth * 4) != 0) {
+    if (SDL_ConvertPixels(sdl::ScreenWidth, sdl::ScreenHeight, surface->format->format, surface->pixels,
+                          surface->pitch, SDL_PIXELFORMAT_ARGB8888, pixels.data(), sdl::ScreenWidth * 4) != 0) {
         pixels.clear();
     }
-    SDL_SetRenderTarget(sdl::state.renderer, previous);
     for (std::uint32_t& pixel : pixels) {
         pixel &= 0x00FFFFFFu;
     }
@@ -37,11 +33,32 @@ ResolvedFace Convert(const sdl::FaceFile& face) {
 }  // namespace
 
 std::vector<std::uint32_t> ReadBackBufferPixels() {
-    return ReadTarget(sdl::state.backBuffer);
+    if (!sdl::state.started) {
+        return {};
+    }
+    sdl::BeforeDrawing(nullptr);  // a clear still pending shows
+    return ReadSurface(sdl::state.backBuffer);
 }
 
 std::vector<std::uint32_t> ReadWindowPixels() {
-    return ReadTarget(nullptr);
+    if (!sdl::state.started) {
+        return {};
+    }
+    SDL_Surface* window = SDL_GetWindowSurface(sdl::state.window);
+    if (window == nullptr) {
+        return {};
+    }
+    if (window->w == sdl::ScreenWidth && window->h == sdl::ScreenHeight) {
+        return ReadSurface(window);
+    }
+    // A larger window: the back buffer's area, brought back to 640 x 480.
+    SDL_Surface* shown = SDL_CreateRGBSurfaceWithFormat(0, sdl::ScreenWidth, sdl::ScreenHeight, 32,
+                                                        window->format->format);
+    SDL_Rect area = sdl::ShownArea(window->w, window->h);
+    SDL_BlitScaled(window, &area, shown, nullptr);
+    std::vector<std::uint32_t> pixels = ReadSurface(shown);
+    SDL_FreeSurface(shown);
+    return pixels;
 }
 
 std::string AudioDriver() {
@@ -74,18 +91,9 @@ bool WindowClosing() {
     return sdl::state.closing;
 }
 
-void FinishDrawing() {
-    if (sdl::state.renderer != nullptr) {
-        SDL_RenderFlush(sdl::state.renderer);
-    }
-}
-
-std::string RendererName() {
-    SDL_RendererInfo info{};
-    if (sdl::state.renderer == nullptr || SDL_GetRendererInfo(sdl::state.renderer, &info) != 0) {
-        return {};
-    }
-    return info.name;
+std::string VideoDriver() {
+    const char* driver = sdl::state.started ? SDL_GetCurrentVideoDriver() : nullptr;
+    return driver != nullptr ? driver : "";
 }
 
 void SetPacing(bool paced) {

@@ -62,11 +62,8 @@ int DirectInputCodeOfScancode(int scancode);
 bool WindowActive();
 bool WindowClosing();
 
-// Carries out the drawing queued so far (SDL batches it until a flip).
-void FinishDrawing();
-
-// The renderer's name ("software", "opengl", ...).
-std::string RendererName();
+// The video driver in use ("x11", "dummy", ...).
+std::string VideoDriver();
 
 // ---- For the benchmarks (bench/) ---------------------------------------------
 

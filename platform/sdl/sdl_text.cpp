@@ -2,10 +2,10 @@
 //
 // A font is a face name, a size and a type (the default font is not
 // anti-aliased: its glyphs are rendered mono, every pixel fully on or off;
-// font type 2 is anti-aliased). Each text is rasterised once into a texture
+// font type 2 is anti-aliased). Each text is rasterised once into a surface
 // and kept in a cache keyed by font, the game's own CP932 bytes and colour, so
 // that a frame that draws the same texts as the last one rasterises nothing
-// and decodes nothing. The cache holds at most TextCacheCapacity textures and
+// and decodes nothing. The cache holds at most TextCacheCapacity surfaces and
 // drops the least recently drawn first.
 #include "platform/sdl/sdl_text.h"
 
@@ -82,7 +82,7 @@ struct TextKeyEqual {
 // A rasterised text.
 struct CachedText {
     TextKey key;
-    SDL_Texture* texture = nullptr;  // null for a text that renders to nothing (empty)
+    SDL_Surface* surface = nullptr;  // null for a text that renders to nothing (empty)
     int width = 0;
     int height = 0;
 };
@@ -219,7 +219,7 @@ std::u32string Missing(TTF_Font* font, const std::u32string& codePoints) {
     return missing;
 }
 
-// Rasterises a text into a new cache entry's texture.
+// Rasterises a text into a new cache entry's surface.
 void Rasterise(const FontSpec& spec, const std::string& cp932, unsigned int color,
                CachedText& entry) {
     const std::string utf8 = platform::DecodeCp932(cp932);
@@ -238,27 +238,24 @@ void Rasterise(const FontSpec& spec, const std::string& cp932, unsigned int colo
     if (surface == nullptr) {
         return;
     }
-    entry.texture = SDL_CreateTextureFromSurface(state.renderer, surface);
+    // Run-length encoded: a draw skips the empty runs between the strokes.
+    // Smoothed text blends its alpha; mono text leaves out its key colour.
+    SDL_SetSurfaceRLE(surface, 1);
+    entry.surface = surface;
     entry.width = surface->w;
     entry.height = surface->h;
-    SDL_FreeSurface(surface);
-    if (entry.texture != nullptr) {
-        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-    }
 }
 
-// Destroys every cached text's texture and forgets the texts.
+// Destroys every cached text's surface and forgets the texts.
 void ClearCache() {
     for (CachedText& cached : text.lru) {
-        if (cached.texture != nullptr) {
-            SDL_DestroyTexture(cached.texture);
-        }
+        SDL_FreeSurface(cached.surface);
     }
     text.lru.clear();
     text.index.clear();
 }
 
-// The cached texture of a text, rasterising it on a miss.
+// The cached surface of a text, rasterising it on a miss.
 const CachedText& Lookup(int fontId, std::string_view cp932, unsigned int color) {
     if (auto found = text.index.find(TextKeyView{fontId, color, cp932}); found != text.index.end()) {
         ++text.counters.hits;
@@ -268,9 +265,7 @@ const CachedText& Lookup(int fontId, std::string_view cp932, unsigned int color)
     ++text.counters.misses;
     while (text.lru.size() >= TextCacheCapacity) {
         CachedText& oldest = text.lru.back();
-        if (oldest.texture != nullptr) {
-            SDL_DestroyTexture(oldest.texture);
-        }
+        SDL_FreeSurface(oldest.surface);
         text.index.erase(oldest.key);
         text.lru.pop_back();
     }
@@ -285,13 +280,14 @@ int DrawText(int x, int y, int fontId, std::string_view cp932, unsigned int colo
     if (!state.started) {
         return -1;
     }
-    WaitWhileInactive();
+    WaitWhileInactiveBeforeDrawing();
     const CachedText& cached = Lookup(fontId, cp932, color);
-    if (cached.texture == nullptr) {
+    if (cached.surface == nullptr) {
         return 0;
     }
     SDL_Rect destination{x, y, cached.width, cached.height};
-    return SDL_RenderCopy(state.renderer, cached.texture, nullptr, &destination) == 0 ? 0 : -1;
+    BeforeDrawing(nullptr);
+    return SDL_BlitSurface(cached.surface, nullptr, state.backBuffer, &destination) == 0 ? 0 : -1;
 }
 
 // Formats a text into a buffer kept for the whole run, so that drawing a

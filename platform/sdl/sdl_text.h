@@ -27,7 +27,7 @@ struct TextCacheCounters {
     std::uint64_t hits = 0;    // draws served from the cache
     std::uint64_t misses = 0;  // draws that rasterised the text
     std::uint64_t fontOpens = 0;  // TTF_Font objects opened
-    std::size_t entries = 0;   // textures held now
+    std::size_t entries = 0;   // texts held now
 };
 TextCacheCounters TextCacheCountersNow();
 

@@ -174,6 +174,19 @@ void DrainEvents() {
     }
 }
 
+void WaitWhileInactiveBeforeDrawing() {
+    if (!state.started) {
+        return;
+    }
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        HandleEvent(event);
+    }
+    if (!state.active && !state.closing) {
+        WaitWhileInactive();
+    }
+}
+
 void WaitWhileInactive() {
     if (!state.started) {
         return;
@@ -220,7 +233,13 @@ int InitPlatform() {
         // messages of their own, and would hide which display failed).
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // The game's frames are a 640 x 480 picture of copies and blends, drawn
+    // by SDL's blitter on surfaces and shown through the window's plain
+    // framebuffer (MIT-SHM under X11): about half a millisecond a frame, and
+    // no OpenGL driver loaded (tens of megabytes, and without a graphics card
+    // a software rasteriser slower than the blitter). SDL_FRAMEBUFFER_ACCELERATION
+    // in the environment still decides.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::string why = SDL_GetError();
@@ -256,33 +275,21 @@ int InitPlatform() {
         EndPlatform();
         return -1;
     }
-    // Vsync is asked for (no tearing) but the pacer holds 60 frames a second.
-    state.renderer = SDL_CreateRenderer(state.window, -1,
-                                        SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-    if (state.renderer == nullptr) {
-        state.renderer = SDL_CreateRenderer(state.window, -1, SDL_RENDERER_TARGETTEXTURE);
+    // The back buffer takes the framebuffer's format when that has 32 bits a
+    // pixel, so that presenting is a straight copy.
+    SDL_Surface* framebuffer = SDL_GetWindowSurface(state.window);
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    if (framebuffer != nullptr && framebuffer->format->BytesPerPixel == 4) {
+        format = framebuffer->format->format;
     }
-    if (state.renderer == nullptr) {
-        state.renderer = SDL_CreateRenderer(state.window, -1,
-                                            SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    }
-    if (state.renderer == nullptr) {
-        platform::ReportLine(std::string("cannot create the renderer: ") + SDL_GetError());
-        EndPlatform();
-        return -1;
-    }
-    SDL_RenderSetLogicalSize(state.renderer, sdl::ScreenWidth, sdl::ScreenHeight);
-    state.backBuffer = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_TARGET, sdl::ScreenWidth,
-                                         sdl::ScreenHeight);
-    if (state.backBuffer == nullptr || SDL_SetRenderTarget(state.renderer, state.backBuffer) != 0) {
+    state.backBuffer = SDL_CreateRGBSurfaceWithFormat(0, sdl::ScreenWidth, sdl::ScreenHeight, 32, format);
+    if (framebuffer == nullptr || state.backBuffer == nullptr) {
         platform::ReportLine(std::string("cannot create the back buffer: ") + SDL_GetError());
         EndPlatform();
         return -1;
     }
-    SDL_SetTextureBlendMode(state.backBuffer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(state.renderer);
+    SDL_SetSurfaceBlendMode(state.backBuffer, SDL_BLENDMODE_NONE);
+    SDL_FillRect(state.backBuffer, nullptr, SDL_MapRGB(state.backBuffer->format, 0, 0, 0));
     SDL_StopTextInput();
 
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
@@ -291,6 +298,7 @@ int InitPlatform() {
         return -1;
     }
     state.started = true;  // from here EndPlatform undoes everything
+    state.clearPending = false;
     if (!sdl::StartText(reason) || !sdl::StartSound(reason)) {
         platform::ReportLine(reason);
         EndPlatform();
@@ -353,12 +361,8 @@ int EndPlatform() {
     }
     state.joysticks.clear();
     if (state.backBuffer != nullptr) {
-        SDL_DestroyTexture(state.backBuffer);
+        SDL_FreeSurface(state.backBuffer);
         state.backBuffer = nullptr;
-    }
-    if (state.renderer != nullptr) {
-        SDL_DestroyRenderer(state.renderer);
-        state.renderer = nullptr;
     }
     if (state.window != nullptr) {
         SDL_DestroyWindow(state.window);

@@ -1,0 +1,220 @@
+#!/usr/bin/env python3
+"""Runs every benchmark on its own Xvfb and prints the figures with their budgets.
+
+Usage: bench/run.py [build folder]   (./bench.sh builds first and calls this)
+
+The benchmarks print lines "figure <key> <value>"; this script gathers them
+and prints one Markdown table: each figure, its budget, and for the frames of
+the SDL backend the ratio of their CPU time to the floor's (a bare SDL
+program's frame, measured in the same run). A figure over its budget is a
+finding, not a failure: the exit status is non-zero only when a benchmark
+did not run.
+"""
+
+import datetime
+import os
+import platform
+import shutil
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+from harness import Display  # noqa: E402  (the e2e tests' Xvfb starter)
+
+RUNS = [
+    ["floor_bench"],
+    ["game_bench", "frames"],
+    ["game_bench", "startup"],
+    ["game_bench", "session"],
+    ["logic_bench"],
+]
+
+
+def run_benchmarks(build, folder, display):
+    env = dict(os.environ)
+    env.update({
+        "DISPLAY": display.name,
+        "SDL_VIDEODRIVER": "x11",
+        "SDL_AUDIODRIVER": "dummy",
+        "NIKU_MATSURI_LOCK": os.path.join(folder, "niku.lock"),
+    })
+    env.pop("WAYLAND_DISPLAY", None)
+    figures = {}
+    failed = []
+    for command in RUNS:
+        program = os.path.join(build, "bench", command[0])
+        print(f"running {' '.join(command)} ...", file=sys.stderr, flush=True)
+        result = subprocess.run([program] + command[1:], cwd=folder, env=env,
+                                capture_output=True, text=True, timeout=900)
+        if result.returncode != 0:
+            failed.append(" ".join(command))
+            sys.stderr.write(result.stderr)
+        for line in result.stdout.splitlines():
+            parts = line.split()
+            if len(parts) == 3 and parts[0] == "figure":
+                try:
+                    figures[parts[1]] = float(parts[2])
+                except ValueError:
+                    figures[parts[1]] = parts[2]
+    return figures, failed
+
+
+def describe_commit():
+    def git(*args):
+        return subprocess.run(["git", "-C", ROOT] + list(args), capture_output=True,
+                              text=True).stdout.strip()
+    commit = git("rev-parse", "--short", "HEAD") or "unknown"
+    if git("status", "--porcelain", "--untracked-files=no"):
+        commit += " with uncommitted changes"
+    return commit
+
+
+def cpu_model():
+    try:
+        with open("/proc/cpuinfo") as info:
+            for line in info:
+                if line.startswith("model name"):
+                    return line.split(":", 1)[1].strip()
+    except OSError:
+        pass
+    return platform.processor() or "unknown processor"
+
+
+class Table:
+    def __init__(self, figures):
+        self.figures = figures
+        self.rows = []
+        self.over = []
+
+    def get(self, key):
+        return self.figures.get(key)
+
+    def add(self, what, measured, budget="", ratio="", verdict=""):
+        self.rows.append((what, measured, budget, ratio, verdict))
+
+    def check(self, what, met):
+        if met is None:
+            return ""
+        if not met:
+            self.over.append(what)
+        return "met" if met else "**over**"
+
+    def frame(self, what, prefix, budget_us=None, ratio_budget=None):
+        cpu = self.get(prefix + ".cpu_us")
+        wall = self.get(prefix + ".wall_us")
+        floor = self.get("floor.cpu_us")
+        if cpu is None:
+            self.add(what, "not measured", verdict=self.check(what, False))
+            return
+        ratio = cpu / floor if floor else None
+        budgets = []
+        met = None
+        if budget_us is not None:
+            budgets.append(f"≤ {budget_us:.0f} µs CPU")
+            met = cpu <= budget_us
+        if ratio_budget is not None:
+            budgets.append(f"≤ {ratio_budget} × floor")
+            met = (met is None or met) and ratio is not None and ratio <= ratio_budget
+        self.add(what, f"{cpu:.0f} µs CPU ({wall:.0f} µs wall)", ", ".join(budgets),
+                 f"{ratio:.2f}" if ratio is not None else "", self.check(what, met))
+
+    def value(self, what, key, unit, budget=None, scale=1.0, digits=0, budget_text=None):
+        value = self.get(key)
+        if value is None:
+            self.add(what, "not measured", verdict=self.check(what, False))
+            return
+        shown = value * scale
+        met = None if budget is None else shown <= budget
+        text = budget_text or (f"≤ {budget:g} {unit}" if budget is not None else "")
+        self.add(what, f"{shown:.{digits}f} {unit}", text, "", self.check(what, met))
+
+    def allocations(self, what, keys, budget=0):
+        values = [self.get(key) for key in keys]
+        if any(value is None for value in values):
+            self.add(what, "not measured", verdict=self.check(what, False))
+            return
+        worst = max(values)
+        met = None if budget is None else worst <= budget
+        self.add(what, f"{worst:.0f} at most", "" if budget is None else f"{budget}",
+                 "", self.check(what, met))
+
+    def markdown(self):
+        lines = ["| What | Measured | Budget | CPU × floor | |",
+                 "|---|---|---|---|---|"]
+        for row in self.rows:
+            lines.append("| " + " | ".join(row) + " |")
+        return "\n".join(lines)
+
+
+def build_table(figures):
+    table = Table(figures)
+    table.frame("Floor: clear a 640 × 480 target, copy it to the window, present", "floor")
+    table.frame("Title frame, all five letters falling", "sdl.title")
+    for speed in (3, 12):
+        table.frame(f"Play frame, 30 items, speed {speed}", f"sdl.play.speed{speed}", 1000, 1.5)
+        table.frame(f"Play frame, 30 items, speed {speed}, both status texts new",
+                    f"sdl.play.speed{speed}.newtexts", 1000, 1.5)
+    table.frame("Result frame", "sdl.result")
+    for speed in (3, 12):
+        table.value(f"`UpdateItems` alone, speed {speed}", f"logic.update_items.speed{speed}_ns",
+                    "µs", 1.0, scale=0.001, digits=3)
+    for speed in (3, 12):
+        table.value(f"Whole play frame, scripted backend, speed {speed}",
+                    f"scripted.play.speed{speed}.cpu_us", "µs", 5.0, digits=2)
+    table.value("Whole title frame, scripted backend", "scripted.title.cpu_us", "µs", digits=2)
+    table.value("Whole result frame, scripted backend", "scripted.result.cpu_us", "µs", digits=2)
+    table.value("Start-up to the first title frame, median of 10", "startup.ms_median", "ms", 250)
+    table.value("Start-up to the first title frame, slowest of 10", "startup.ms_max", "ms")
+    table.value("Sounds loaded by the first title frame", "startup.sounds_loaded", "of 7",
+                budget_text="7 of 7")
+    if figures.get("startup.sounds_loaded", 0) < 7:
+        table.over.append("sounds loaded at start-up")
+        table.rows[-1] = table.rows[-1][:4] + ("**over**",)
+    table.value("Peak resident memory, three whole games", "memory.peak_mb", "MB", 80, digits=1)
+    table.allocations("Heap allocations (operator new) per steady frame, scripted backend",
+                      [f"scripted.{phase}.news_max"
+                       for phase in ("title", "play.speed3", "play.speed12", "result")])
+    table.allocations("Heap allocations (operator new) per steady frame, SDL backend",
+                      [f"sdl.{phase}.news_max"
+                       for phase in ("title", "play.speed3", "play.speed12", "result")])
+    table.allocations("malloc calls per steady frame, SDL backend, all libraries (SDL, X11)",
+                      [f"sdl.{phase}.mallocs_max"
+                       for phase in ("title", "play.speed3", "play.speed12", "result")],
+                      budget=None)
+    return table
+
+
+def main():
+    build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build"))
+    game = os.path.join(build, "game")
+    folder = tempfile.mkdtemp(prefix="niku-bench-")
+    for part in ("素材", "音楽"):
+        shutil.copytree(os.path.join(game, part), os.path.join(folder, part))
+    display = Display()
+    try:
+        figures, failed = run_benchmarks(build, folder, display)
+    finally:
+        display.close()
+        shutil.rmtree(folder, ignore_errors=True)
+    table = build_table(figures)
+    when = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d")
+    print(f"Measured on commit {describe_commit()}, {when}, {cpu_model()}, "
+          f"{os.cpu_count()} cores; Xvfb, video driver "
+          f"{figures.get('sdl.video_driver', '?')}, SDL's dummy audio driver.")
+    print()
+    print(table.markdown())
+    print()
+    if table.over:
+        print("Over budget: " + "; ".join(table.over) + ".")
+    else:
+        print("Every budget is met.")
+    if failed:
+        print("Did not run: " + "; ".join(failed) + ".", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
