@@ -195,13 +195,28 @@ int Draw(Picture& picture, const SDL_Rect& destination, int flip, int transparen
     if (Picture* scaled = ScaledCopy(picture, destination.w, destination.h, flip)) {
         return Blit(*scaled, destination.x, destination.y, transparent);
     }
-    std::unique_ptr<Picture> once = MakeScaled(picture, destination.w, destination.h, flip);
-    if (once == nullptr) {
-        return -1;
+    // No copy kept for this size: scaled straight into the back buffer (so a
+    // huge rectangle costs no huge copy), mirrored first at the picture's own
+    // size when asked.
+    std::unique_ptr<Picture> mirrored;
+    const Picture* from = &picture;
+    if (flip != SDL_FLIP_NONE) {
+        mirrored = MakeScaled(picture, picture.width, picture.height, flip);
+        if (mirrored == nullptr) {
+            return -1;
+        }
+        from = mirrored.get();
     }
-    int result = Blit(*once, destination.x, destination.y, transparent);
-    ReleaseSurfaces(*once);
-    return result;
+    const bool blend = transparent != 0 && !picture.opaque;
+    SDL_SetSurfaceBlendMode(from->source, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    BeforeDrawing(blend ? nullptr : &destination);
+    SDL_Rect target = destination;
+    const int result = SDL_BlitScaled(from->source, nullptr, state.backBuffer, &target);
+    SDL_SetSurfaceBlendMode(from->source, SDL_BLENDMODE_NONE);
+    if (mirrored != nullptr) {
+        ReleaseSurfaces(*mirrored);
+    }
+    return result == 0 ? 0 : -1;
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -146,6 +148,58 @@ TEST_F(PicturesTest, ClearFillsBlack) {
     DrawImageStretched(0, 0, 640, 480, red, 0);
     ClearBackBuffer();
     EXPECT_EQ(CountPixels(ReadBackBufferPixels(), 0), 640 * 480);
+}
+
+TEST_F(PicturesTest, ClearHoldsAroundAPictureThatCoversOnlyPartOfTheScreen) {
+    // The clear is carried out by the next drawing, or left out when that
+    // drawing covers the whole screen with opaque pixels.
+    sdltest::WriteSolidPng("red.png", 30, 20, 0xFFFF0000, false);
+    int red = LoadImageFile("red.png", 0);
+    ASSERT_GE(red, 0);
+    FillBlue();
+    ClearBackBuffer();
+    ASSERT_EQ(DrawImageAt(0, 0, red, 0), 0);  // at the corner, far from covering the screen
+    auto partial = ReadBackBufferPixels();
+    EXPECT_EQ(CountPixels(partial, Red), 600);
+    EXPECT_EQ(CountPixels(partial, 0), 640 * 480 - 600);
+
+    ClearBackBuffer();
+    FillBlue();
+    ASSERT_EQ(FlipBackBuffer(), 0);
+    EXPECT_EQ(CountPixels(ReadWindowPixels(), Blue), 640 * 480);
+    ClearBackBuffer();
+    ASSERT_EQ(FlipBackBuffer(), 0);
+    EXPECT_EQ(CountPixels(ReadWindowPixels(), 0), 640 * 480) << "a clear with nothing drawn after it";
+}
+
+TEST_F(PicturesTest, StretchedAndMirroredAtManySizesSampleTheRightEnds) {
+    // Red on the left half, blue on the right. More sizes than the backend
+    // keeps copies of, each drawn plain and mirrored (reversed x edges).
+    std::vector<std::uint32_t> argb = {0xFFFF0000, 0xFFFF0000, 0xFF0000FF, 0xFF0000FF};
+    sdltest::WritePng("halves.png", 4, 1, argb, true);
+    int halves = LoadImageFile("halves.png", 0);
+    ASSERT_GE(halves, 0);
+    for (int round = 0; round < 2; ++round) {  // the second round draws from the kept copies
+        ClearBackBuffer();
+        for (int i = 0; i < 6; ++i) {
+            const int width = 20 + 10 * i;
+            const int y = 30 * i;
+            ASSERT_EQ(DrawImageStretched(0, y, width, y + 10, halves, 1), 0);
+            ASSERT_EQ(DrawImageStretched(300 + width, y, 300, y + 10, halves, 1), 0);
+        }
+        auto pixels = ReadBackBufferPixels();
+        for (int i = 0; i < 6; ++i) {
+            const int width = 20 + 10 * i;
+            const int y = 30 * i + 5;
+            SCOPED_TRACE("width " + std::to_string(width) + ", round " + std::to_string(round));
+            EXPECT_EQ(PixelAt(pixels, 0, y), Red);
+            EXPECT_EQ(PixelAt(pixels, width - 1, y), Blue);
+            EXPECT_EQ(PixelAt(pixels, width, y), 0u);
+            EXPECT_EQ(PixelAt(pixels, 300, y), Blue);
+            EXPECT_EQ(PixelAt(pixels, 300 + width - 1, y), Red);
+            EXPECT_EQ(PixelAt(pixels, 300 + width, y), 0u);
+        }
+    }
 }
 
 TEST_F(PicturesTest, HandleMinusOneAndUnknownHandlesDrawNothing) {

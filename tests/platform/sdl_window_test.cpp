@@ -100,6 +100,18 @@ TEST_F(WindowTest, MinimisedWindowBlocksDrawingAndKeyReadsUntilRestored) {
     start = Clock::now();
     EXPECT_EQ(ClearBackBuffer(), 0);
     EXPECT_LT(MillisecondsSince(start), 100);
+
+    // A drawing call looks at the events already queued, without asking the
+    // display for more, and waits in the same way.
+    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    std::thread again([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    });
+    start = Clock::now();
+    DrawTextDefault(0, 0, "A", MakeColor(255, 255, 255), 0);
+    EXPECT_GE(MillisecondsSince(start), 250);
+    again.join();
 }
 
 TEST_F(WindowTest, ClosingWhileInactiveEndsTheWait) {
