@@ -151,7 +151,7 @@ BENCHMARK_F(PlatformFixture, TextCacheHit)(benchmark::State& state) {
     state.counters["misses"] = static_cast<double>(stats.misses);
 }
 
-// A text never drawn before: decode, face choice, rasterising, texture.
+// A text never drawn before: decode, face choice, rasterising, run-length encoding.
 BENCHMARK_F(PlatformFixture, TextCacheMiss)(benchmark::State& state) {
     int value = 0;
     for (auto _ : state) {

@@ -1,6 +1,7 @@
 // The frame pacer: 60 frames a second on the high-resolution counter, whatever
-// the display does (a 120/144 Hz display with vsync, or Xvfb and the headless
-// drivers with none). Frame n is due at epoch + n / 60 s: each wait aims at
+// the display's refresh (the window's framebuffer is presented without
+// waiting for it, on a 60, 120 or 144 Hz display, under Xvfb or on the
+// headless drivers alike). Frame n is due at epoch + n / 60 s: each wait aims at
 // its target time, not at "now + 1/60 s", so that small oversleeps do not add
 // up to drift.
 #include "platform/sdl/sdl_state.h"

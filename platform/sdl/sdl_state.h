@@ -139,7 +139,7 @@ void CopyPixels(const SDL_Surface* from, SDL_Surface* to, int x, int y);
 
 // ---- sdl_pictures.cpp -----------------------------------------------------
 
-// Releases every picture texture.
+// Releases every picture and its copies.
 void ReleasePictures();
 
 // ---- sdl_fonts.cpp / sdl_text.cpp -----------------------------------------

@@ -21,7 +21,7 @@ namespace sdltest {
 
 void SetHeadlessEnvironment(const std::string& folder) {
     // NIKU_TEST_VIDEODRIVER runs the same tests on another driver by hand
-    // (x11 under Xvfb, to try the accelerated renderers).
+    // (x11 under Xvfb, to try a real X server).
     const char* driver = std::getenv("NIKU_TEST_VIDEODRIVER");
     setenv("SDL_VIDEODRIVER", driver != nullptr && *driver != '\0' ? driver : "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
