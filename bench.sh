@@ -3,5 +3,5 @@
 # prints the table of figures and budgets (bench/run.py).
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
-"$root/tools/setup.sh" "$root/build"
+"$root/tools/setup.sh" "$root/build" >&2
 exec python3 "$root/bench/run.py" "$root/build"

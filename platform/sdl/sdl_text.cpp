@@ -83,6 +83,7 @@ struct TextKeyEqual {
 struct CachedText {
     TextKey key;
     SDL_Surface* surface = nullptr;  // null for a text that renders to nothing (empty)
+    bool encoded = false;            // run-length encoding asked for (see Lookup)
     int width = 0;
     int height = 0;
 };
@@ -238,9 +239,6 @@ void Rasterise(const FontSpec& spec, const std::string& cp932, unsigned int colo
     if (surface == nullptr) {
         return;
     }
-    // Run-length encoded: a draw skips the empty runs between the strokes.
-    // Smoothed text blends its alpha; mono text leaves out its key colour.
-    SDL_SetSurfaceRLE(surface, 1);
     entry.surface = surface;
     entry.width = surface->w;
     entry.height = surface->h;
@@ -260,7 +258,16 @@ const CachedText& Lookup(int fontId, std::string_view cp932, unsigned int color)
     if (auto found = text.index.find(TextKeyView{fontId, color, cp932}); found != text.index.end()) {
         ++text.counters.hits;
         text.lru.splice(text.lru.begin(), text.lru, found->second);
-        return *found->second;
+        CachedText& entry = *found->second;
+        if (!entry.encoded && entry.surface != nullptr) {
+            // A text drawn again is run-length encoded (at its next blit), so
+            // that its draws skip the empty runs between the strokes; a text
+            // drawn once is not worth the encoding, which costs more than
+            // the blend it saves.
+            SDL_SetSurfaceRLE(entry.surface, 1);
+            entry.encoded = true;
+        }
+        return entry;
     }
     ++text.counters.misses;
     while (text.lru.size() >= TextCacheCapacity) {
@@ -269,7 +276,7 @@ const CachedText& Lookup(int fontId, std::string_view cp932, unsigned int color)
         text.index.erase(oldest.key);
         text.lru.pop_back();
     }
-    text.lru.push_front(CachedText{TextKey{fontId, color, std::string(cp932)}, nullptr, 0, 0});
+    text.lru.push_front(CachedText{TextKey{fontId, color, std::string(cp932)}, nullptr, false, 0, 0});
     CachedText& entry = text.lru.front();
     Rasterise(text.fontsById[static_cast<size_t>(fontId)], entry.key.text, color, entry);
     text.index.emplace(entry.key, text.lru.begin());
