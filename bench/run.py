@@ -117,7 +117,8 @@ class Table:
         if ratio_budget is not None:
             budgets.append(f"≤ {ratio_budget} × floor")
             met = (met is None or met) and ratio is not None and ratio <= ratio_budget
-        self.add(what, f"{cpu:.0f} µs CPU ({wall:.0f} µs wall)", ", ".join(budgets),
+        measured = f"{cpu:.0f} µs CPU" + (f" ({wall:.0f} µs wall)" if wall is not None else "")
+        self.add(what, measured, ", ".join(budgets),
                  f"{ratio:.2f}" if ratio is not None else "", self.check(what, met))
 
     def value(self, what, key, unit, budget=None, scale=1.0, digits=0, budget_text=None):
@@ -167,11 +168,10 @@ def build_table(figures):
     table.value("Whole result frame, scripted backend", "scripted.result.cpu_us", "µs", digits=2)
     table.value("Start-up to the first title frame, median of 10", "startup.ms_median", "ms", 250)
     table.value("Start-up to the first title frame, slowest of 10", "startup.ms_max", "ms")
-    table.value("Sounds loaded by the first title frame", "startup.sounds_loaded", "of 7",
-                budget_text="7 of 7")
-    if figures.get("startup.sounds_loaded", 0) < 7:
-        table.over.append("sounds loaded at start-up")
-        table.rows[-1] = table.rows[-1][:4] + ("**over**",)
+    loaded = figures.get("startup.sounds_loaded")
+    what = "Sounds loaded by the first title frame"
+    table.add(what, "not measured" if loaded is None else f"{loaded:.0f} of 7", "7 of 7", "",
+              table.check(what, loaded == 7))
     table.value("Peak resident memory, three whole games", "memory.peak_mb", "MB", 80, digits=1)
     table.allocations("Heap allocations (operator new) per steady frame, scripted backend",
                       [f"scripted.{phase}.news_max"
