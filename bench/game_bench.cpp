@@ -24,7 +24,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -46,17 +45,8 @@ SDL_Scancode ScancodeOf(int keyCode) {
     switch (keyCode) {
         case KeyEnter: return SDL_SCANCODE_RETURN;
         case KeyDown: return SDL_SCANCODE_DOWN;
-        case KeyEscape: return SDL_SCANCODE_ESCAPE;
         default: return SDL_SCANCODE_UNKNOWN;
     }
-}
-
-void PushKey(SDL_Scancode scancode, bool down) {
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.scancode = scancode;
-    SDL_PushEvent(&event);
 }
 
 SDL_Scancode keyToRelease = SDL_SCANCODE_UNKNOWN;
@@ -64,12 +54,12 @@ SDL_Scancode keyToRelease = SDL_SCANCODE_UNKNOWN;
 // Presses the key now; it is released at the next presented frame.
 void Tap(int keyCode) {
     keyToRelease = ScancodeOf(keyCode);
-    PushKey(keyToRelease, true);
+    hooks::PushKeyEvent(keyToRelease, true);
 }
 
 void ReleaseTappedKey() {
     if (keyToRelease != SDL_SCANCODE_UNKNOWN) {
-        PushKey(keyToRelease, false);
+        hooks::PushKeyEvent(keyToRelease, false);
         keyToRelease = SDL_SCANCODE_UNKNOWN;
     }
 }

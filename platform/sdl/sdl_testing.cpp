@@ -91,6 +91,14 @@ bool WindowClosing() {
     return sdl::state.closing;
 }
 
+void PushKeyEvent(int scancode, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
+    SDL_PushEvent(&event);
+}
+
 std::string VideoDriver() {
     const char* driver = sdl::state.started ? SDL_GetCurrentVideoDriver() : nullptr;
     return driver != nullptr ? driver : "";

@@ -62,6 +62,10 @@ int DirectInputCodeOfScancode(int scancode);
 bool WindowActive();
 bool WindowClosing();
 
+// Queues a key event (an SDL scancode pressed or released), as the keyboard
+// would send it.
+void PushKeyEvent(int scancode, bool down);
+
 // The video driver in use ("x11", "dummy", ...).
 std::string VideoDriver();
 

@@ -25,11 +25,7 @@ void PushWindowEvent(Uint8 what) {
 }
 
 void PushKey(SDL_Scancode scancode, bool down) {
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.scancode = scancode;
-    SDL_PushEvent(&event);
+    platform::sdl_testing::PushKeyEvent(scancode, down);
 }
 
 class WindowTest : public sdltest::PlatformTest {
