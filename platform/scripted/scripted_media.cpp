@@ -134,6 +134,9 @@ int SetDefaultFontSize(int size) {
 }
 
 int SetDefaultFontFace(const char* face, int) {
+    if (face == nullptr) {
+        return -1;
+    }
     if (State().defaultFaceCp932 == face) {
         return 0;  // already in force
     }
