@@ -318,6 +318,13 @@ std::string_view FormatV(const char* format, va_list args, std::string& overflow
     return overflow;
 }
 
+// Formats the text and draws it with the font.
+int DrawFormatted(int x, int y, int fontId, unsigned int color, const char* format, va_list args) {
+    std::string overflow;
+    const std::string_view formatted = FormatV(format, args, overflow);
+    return DrawText(x, y, fontId, formatted, color);
+}
+
 void UpdateDefaultFontId() {
     text.defaultFontId = InternFont(text.defaultFont);
 }
@@ -473,10 +480,9 @@ int DrawFormattedTextDefault(int x, int y, unsigned int color, const char* forma
     }
     va_list args;
     va_start(args, format);
-    std::string overflow;
-    std::string_view formatted = sdl::FormatV(format, args, overflow);
+    const int result = sdl::DrawFormatted(x, y, sdl::text.defaultFontId, color, format, args);
     va_end(args);
-    return sdl::DrawText(x, y, sdl::text.defaultFontId, formatted, color);
+    return result;
 }
 
 int DrawFormattedTextToHandle(int x, int y, unsigned int color, int font, const char* format, ...) {
@@ -485,8 +491,8 @@ int DrawFormattedTextToHandle(int x, int y, unsigned int color, int font, const 
     }
     va_list args;
     va_start(args, format);
-    std::string overflow;
-    std::string_view formatted = sdl::FormatV(format, args, overflow);
+    const int result =
+        sdl::DrawFormatted(x, y, sdl::text.handles[static_cast<size_t>(font)], color, format, args);
     va_end(args);
-    return sdl::DrawText(x, y, sdl::text.handles[static_cast<size_t>(font)], formatted, color);
+    return result;
 }
