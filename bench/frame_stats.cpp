@@ -27,7 +27,6 @@ void FrameStats::Add(const Sample& from, const Sample& to) {
     ++frames;
     wallMicros += to.wallMicros - from.wallMicros;
     cpuMicros += to.cpuMicros - from.cpuMicros;
-    news += to.news - from.news;
     mallocs += to.mallocs - from.mallocs;
     newsMax = std::max(newsMax, to.news - from.news);
     mallocsMax = std::max(mallocsMax, to.mallocs - from.mallocs);

@@ -23,7 +23,6 @@ struct FrameStats {
     int frames = 0;
     double wallMicros = 0;
     double cpuMicros = 0;
-    std::uint64_t news = 0;
     std::uint64_t mallocs = 0;
     std::uint64_t newsMax = 0;      // most operator new calls in one frame
     std::uint64_t mallocsMax = 0;   // most malloc calls in one frame

@@ -168,22 +168,19 @@ int RunStartup() {
     StartOnce("/proc/self/exe");  // brings the files into the page cache
     std::vector<double> times;
     int soundsLoaded = 7;
-    bool allOnTitle = true;
     for (int i = 0; i < Starts; ++i) {
         StartResult result = StartOnce("/proc/self/exe");
-        if (result.milliseconds < 0) {
-            std::fprintf(stderr, "game_bench: a start gave no first frame\n");
+        if (result.milliseconds < 0 || !result.onTitle) {
+            std::fprintf(stderr, "game_bench: a start gave no first frame of the title\n");
             return 1;
         }
         times.push_back(result.milliseconds);
         soundsLoaded = std::min(soundsLoaded, result.soundsLoaded);
-        allOnTitle = allOnTitle && result.onTitle;
     }
     std::sort(times.begin(), times.end());
     bench::PrintFigure("startup.ms_median", (times[Starts / 2 - 1] + times[Starts / 2]) / 2);
     bench::PrintFigure("startup.ms_max", times.back());
     bench::PrintFigure("startup.sounds_loaded", soundsLoaded);
-    bench::PrintFigure("startup.first_frame_is_title", allOnTitle ? 1 : 0);
     return 0;
 }
 

@@ -78,6 +78,27 @@ script::Resource DefaultFont() {
     return font;
 }
 
+// Records a draw of a loaded picture; -1 for an unknown handle.
+int RecordPictureDraw(script::Op op, int picture, int x, int y, int x2, int y2, int transparent) {
+    auto found = State().pictures.find(picture);
+    if (found == State().pictures.end()) {
+        return -1;
+    }
+    if (!script::Recording()) {
+        return 0;
+    }
+    script::Event event;
+    event.op = op;
+    event.file = found->second.file;
+    event.x = x;
+    event.y = y;
+    event.x2 = x2;
+    event.y2 = y2;
+    event.transparent = transparent;
+    script::Record(event);
+    return 0;
+}
+
 }  // namespace
 
 int LoadImageFile(const char* path, int) {
@@ -86,41 +107,11 @@ int LoadImageFile(const char* path, int) {
 }
 
 int DrawImageAt(int x, int y, int picture, int transparent) {
-    auto found = State().pictures.find(picture);
-    if (found == State().pictures.end()) {
-        return -1;
-    }
-    if (!script::Recording()) {
-        return 0;
-    }
-    script::Event event;
-    event.op = script::Op::DrawImage;
-    event.file = found->second.file;
-    event.x = x;
-    event.y = y;
-    event.transparent = transparent;
-    script::Record(event);
-    return 0;
+    return RecordPictureDraw(script::Op::DrawImage, picture, x, y, 0, 0, transparent);
 }
 
 int DrawImageStretched(int x1, int y1, int x2, int y2, int picture, int transparent) {
-    auto found = State().pictures.find(picture);
-    if (found == State().pictures.end()) {
-        return -1;
-    }
-    if (!script::Recording()) {
-        return 0;
-    }
-    script::Event event;
-    event.op = script::Op::DrawStretched;
-    event.file = found->second.file;
-    event.x = x1;
-    event.y = y1;
-    event.x2 = x2;
-    event.y2 = y2;
-    event.transparent = transparent;
-    script::Record(event);
-    return 0;
+    return RecordPictureDraw(script::Op::DrawStretched, picture, x1, y1, x2, y2, transparent);
 }
 
 unsigned int MakeColor(int red, int green, int blue) {

@@ -244,14 +244,6 @@ void Rasterise(const FontSpec& spec, const std::string& cp932, unsigned int colo
     entry.height = surface->h;
 }
 
-// Destroys every cached text's surface and forgets the texts.
-void ClearCache() {
-    for (CachedText& cached : text.lru) {
-        SDL_FreeSurface(cached.surface);
-    }
-    text.lru.clear();
-    text.index.clear();
-}
 
 // The cached surface of a text, rasterising it on a miss.
 const CachedText& Lookup(int fontId, std::string_view cp932, unsigned int color) {
@@ -404,11 +396,15 @@ bool StartText(std::string& reason) {
 }
 
 void DropTextCache() {
-    ClearCache();
+    for (CachedText& cached : text.lru) {
+        SDL_FreeSurface(cached.surface);
+    }
+    text.lru.clear();
+    text.index.clear();
 }
 
 void EndText() {
-    ClearCache();
+    DropTextCache();
     for (auto& [key, font] : text.openFonts) {
         if (font != nullptr) {
             TTF_CloseFont(font);
