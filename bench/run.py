@@ -39,6 +39,8 @@ def run_benchmarks(build, folder, display):
         "SDL_VIDEODRIVER": "x11",
         "SDL_AUDIODRIVER": "dummy",
         "NIKU_MATSURI_LOCK": os.path.join(folder, "niku.lock"),
+        "XDG_CONFIG_HOME": os.path.join(folder, "config"),
+        "XDG_DATA_HOME": os.path.join(folder, "data"),
     })
     env.pop("WAYLAND_DISPLAY", None)
     figures = {}

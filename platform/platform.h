@@ -102,6 +102,8 @@ int GetMilliseconds(int unused);
 
 // 1 when the file or folder exists, else 0.
 int PathFileExistsA(const char* path);
+// Replaces the whole file with the text in one step, following a link and keeping its mode; 0, or -1 with one line on stderr and the old file untouched.
+int ReplaceFileContents(const char* path, const char* text);
 // Prints one line to standard error saying why start-up failed (reason in CP932).
 void ReportStartupFailure(const char* reason);
 // Blocks the game for the given milliseconds.

@@ -163,6 +163,9 @@ class Game:
             "SDL_VIDEODRIVER": "x11",
             "SDL_AUDIODRIVER": audio,
             "NIKU_MATSURI_LOCK": os.path.join(self.folder, "niku.lock"),
+            # What the game keeps between runs stays in the test's folder.
+            "XDG_CONFIG_HOME": os.path.join(self.folder, "config"),
+            "XDG_DATA_HOME": os.path.join(self.folder, "data"),
         })
         self.env.pop("WAYLAND_DISPLAY", None)
         if env:

@@ -26,6 +26,9 @@ void SetHeadlessEnvironment(const std::string& folder) {
     setenv("SDL_VIDEODRIVER", driver != nullptr && *driver != '\0' ? driver : "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("NIKU_MATSURI_LOCK", (folder + "/niku-matsuri.lock").c_str(), 1);
+    // What the platform keeps between runs stays in the test's folder.
+    setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
 }
 
 std::string MakeTempFolder() {
