@@ -144,6 +144,32 @@ class Display:
             self.process.kill()
 
 
+class WindowManager:
+    """openbox on a display, for what only a window manager does: full
+    screen, maximise, focus moving between windows, a window over ours."""
+
+    def __init__(self, display):
+        env = dict(os.environ, DISPLAY=display.name)
+        # An empty configuration folder: openbox's defaults, not the user's.
+        self.home = tempfile.mkdtemp(prefix="niku-openbox-")
+        env["XDG_CONFIG_HOME"] = self.home
+        self.process = subprocess.Popen(
+            ["openbox", "--sm-disable"], env=env,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # openbox owns the screen once it has set _NET_SUPPORTING_WM_CHECK.
+        wait_until(lambda: b"window id" in subprocess.run(
+            ["timeout", "5", "xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+            env=env, capture_output=True).stdout, 10, 0.05, "openbox")
+
+    def close(self):
+        self.process.terminate()
+        try:
+            self.process.wait(5)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+        shutil.rmtree(self.home, ignore_errors=True)
+
+
 class Game:
     """The real program in a fresh folder on its own display."""
 
