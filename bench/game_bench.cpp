@@ -9,11 +9,11 @@
 //   game_bench session  peak resident memory over three whole games
 #include "bench/frame_stats.h"
 #include "bench/game_driver.h"
+#include "common/game_assets.h"
+#include "common/scenes.h"
 #include "platform/keycodes.h"
 #include "platform/sdl/sdl_testing.h"
-#include "shell/game_assets.h"
 #include "shell/game_main.h"
-#include "shell/scenes.h"
 
 #include <SDL.h>
 #include <spawn.h>

@@ -1,11 +1,11 @@
 #include "bench/game_driver.h"
 
+#include "common/game_assets.h"
+#include "common/scenes.h"
 #include "platform/keycodes.h"
 #include "play/play_state.h"
 #include "screens/title_screen.h"
-#include "shell/game_assets.h"
 #include "shell/game_main.h"
-#include "shell/scenes.h"
 
 namespace bench {
 namespace {

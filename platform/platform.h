@@ -1,5 +1,5 @@
 // The platform seam: every operation the game may call on its window, screen,
-// keyboard, sound, clock and operating system. The game (shell/, play/,
+// keyboard, sound, clock and operating system. The game (common/, shell/, play/,
 // screens/) includes this header and the standard library, nothing else.
 //
 // Two backends implement it, chosen at link time: platform/sdl/ (the real

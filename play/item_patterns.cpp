@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "common/game_assets.h"
 #include "platform/platform.h"
-#include "shell/game_assets.h"
 
 // A short name for the empty entry, to keep the table readable.
 constexpr int Empty = None;

@@ -1,9 +1,9 @@
 #include "play/items.h"
 
+#include "common/game_assets.h"
 #include "platform/platform.h"
 #include "play/item_patterns.h"
 #include "play/play_state.h"
-#include "shell/game_assets.h"
 
 int SpawnInterval(int speed) {
     if (speed < 5) {

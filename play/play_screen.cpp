@@ -1,10 +1,10 @@
 #include "play/play_screen.h"
 
+#include "common/game_assets.h"
+#include "common/key_state.h"
 #include "platform/platform.h"
 #include "play/items.h"
 #include "play/play_state.h"
-#include "shell/game_assets.h"
-#include "shell/key_state.h"
 
 // What the play screen makes on its first call and keeps for the whole run.
 struct PlayScreenResources {

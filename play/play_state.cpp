@@ -1,6 +1,6 @@
 #include "play/play_state.h"
 
-#include "shell/load_picture.h"
+#include "common/load_picture.h"
 
 PlayState playState = {
     0,    // weight

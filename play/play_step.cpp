@@ -1,9 +1,11 @@
 // The Play scene step: a reset, the main music, one game, then the result.
+#include "play/play_step.h"
+
+#include "common/game_assets.h"
+#include "common/scenes.h"
 #include "platform/platform.h"
 #include "play/play_screen.h"
 #include "play/play_state.h"
-#include "shell/game_assets.h"
-#include "shell/scenes.h"
 
 void PlaySceneStep() {
     ResetPlay();

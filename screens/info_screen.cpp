@@ -3,9 +3,9 @@
 
 #include <cstring>
 
+#include "common/key_state.h"
+#include "common/load_picture.h"
 #include "platform/platform.h"
-#include "shell/key_state.h"
-#include "shell/load_picture.h"
 
 const char* const itemDescriptionPictureFile = "素材\\ItemDescription_back.png";
 const char* const staffPictureFile = "素材\\STAFFIntroduction_back.png";

@@ -1,10 +1,10 @@
 // The result screen.
 #include "screens/result_screen.h"
 
+#include "common/key_state.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
 #include "screens/high_score.h"
-#include "shell/key_state.h"
 
 // The y of the answers; the cursor stands 17 pixels above.
 static const int AnswerYesY = 350;

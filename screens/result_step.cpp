@@ -1,11 +1,13 @@
 // The Result scene step: the best weight, the game-over track chosen by the
 // record, the result screen, and a new game or the title.
+#include "screens/result_step.h"
+
+#include "common/game_assets.h"
+#include "common/scenes.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
 #include "screens/high_score.h"
 #include "screens/result_screen.h"
-#include "shell/game_assets.h"
-#include "shell/scenes.h"
 
 void ResultSceneStep() {
     const int track =

@@ -1,9 +1,9 @@
 // The title screen.
 #include "screens/title_screen.h"
 
+#include "common/key_state.h"
+#include "common/load_picture.h"
 #include "platform/platform.h"
-#include "shell/key_state.h"
-#include "shell/load_picture.h"
 
 int titleCursorY = 260;
 

@@ -1,9 +1,11 @@
 // The Title scene step: the title music, the title screen, and the scene the
 // chosen entry leads to.
+#include "screens/title_step.h"
+
+#include "common/game_assets.h"
+#include "common/scenes.h"
 #include "platform/platform.h"
 #include "screens/title_screen.h"
-#include "shell/game_assets.h"
-#include "shell/scenes.h"
 
 void TitleSceneStep() {
     // Started once; it plays on into an information screen and is started

@@ -2,10 +2,14 @@
 // presents what it left.
 #include "shell/dispatcher.h"
 
+#include "common/key_state.h"
+#include "common/scenes.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
-#include "shell/key_state.h"
-#include "shell/scenes.h"
+#include "play/play_step.h"
+#include "screens/info_steps.h"
+#include "screens/result_step.h"
+#include "screens/title_step.h"
 
 // Runs the step of the current scene; a scene without a step runs none.
 static void RunSceneStep() {

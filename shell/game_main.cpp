@@ -1,15 +1,11 @@
 // Start-up, the scene dispatcher and the way out.
 #include "shell/game_main.h"
 
+#include "common/game_assets.h"
+#include "common/scenes.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
-#include "shell/game_assets.h"
 #include "shell/dispatcher.h"
-#include "shell/scenes.h"
-
-GameAssets gameAssets = {};
-int currentScene = Title;
-int titleMusicStarted = 0;
 
 // Loads what cannot fail start-up: the seven sounds and the four item
 // pictures. A failed load leaves -1 and the game runs without it.

@@ -1,6 +1,6 @@
 // The clock and the few operating-system calls the game makes.
-#include "platform/platform.h"
 #include "platform/common/text_encoding.h"
+#include "platform/platform.h"
 #include "platform/sdl/sdl_state.h"
 
 #include <sys/stat.h>

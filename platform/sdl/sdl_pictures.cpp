@@ -6,8 +6,8 @@
 // is, which writes its own colours, black included, over the whole rectangle.
 // A picture whose every pixel is opaque is kept in the back buffer's format
 // and copied either way.
-#include "platform/platform.h"
 #include "platform/common/text_encoding.h"
+#include "platform/platform.h"
 #include "platform/sdl/sdl_state.h"
 
 #include <SDL_image.h>

@@ -4,13 +4,13 @@
 #include <ostream>
 #include <string>
 
+#include "common/game_assets.h"
+#include "common/scenes.h"
 #include "platform/common/text_encoding.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
 #include "screens/high_score.h"
 #include "shell/dispatcher.h"
-#include "shell/game_assets.h"
-#include "shell/scenes.h"
 #include "tests/scenario/scenario.h"
 
 namespace {

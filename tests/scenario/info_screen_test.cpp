@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "common/key_state.h"
+#include "common/scenes.h"
 #include "platform/platform.h"
 #include "screens/info_screen.h"
 #include "shell/game_main.h"
-#include "shell/key_state.h"
-#include "shell/scenes.h"
 #include "tests/scenario/scenario.h"
 
 namespace {

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "common/game_assets.h"
 #include "platform/common/text_encoding.h"
 #include "platform/platform.h"
 #include "play/item_patterns.h"
 #include "play/items.h"
 #include "play/play_state.h"
-#include "shell/game_assets.h"
 #include "tests/scenario/scenario.h"
 
 namespace {

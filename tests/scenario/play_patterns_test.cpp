@@ -3,9 +3,9 @@
 #include <set>
 #include <vector>
 
+#include "common/game_assets.h"
 #include "play/item_patterns.h"
 #include "play/play_state.h"
-#include "shell/game_assets.h"
 #include "tests/scenario/scenario.h"
 
 namespace {

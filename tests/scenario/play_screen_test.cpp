@@ -4,16 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "common/game_assets.h"
+#include "common/key_state.h"
+#include "common/scenes.h"
 #include "platform/common/text_encoding.h"
 #include "platform/platform.h"
 #include "play/item_patterns.h"
 #include "play/items.h"
 #include "play/play_screen.h"
 #include "play/play_state.h"
+#include "play/play_step.h"
 #include "shell/dispatcher.h"
-#include "shell/game_assets.h"
-#include "shell/key_state.h"
-#include "shell/scenes.h"
 #include "tests/scenario/scenario.h"
 
 namespace {

@@ -3,13 +3,14 @@
 #include <random>
 #include <vector>
 
+#include "common/game_assets.h"
+#include "common/key_state.h"
+#include "common/scenes.h"
 #include "platform/platform.h"
 #include "play/items.h"
 #include "play/play_screen.h"
 #include "play/play_state.h"
-#include "shell/game_assets.h"
-#include "shell/key_state.h"
-#include "shell/scenes.h"
+#include "play/play_step.h"
 #include "tests/scenario/scenario.h"
 
 namespace {

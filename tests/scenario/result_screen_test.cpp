@@ -4,14 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "common/game_assets.h"
+#include "common/key_state.h"
+#include "common/scenes.h"
 #include "platform/common/text_encoding.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
 #include "screens/high_score.h"
 #include "screens/result_screen.h"
-#include "shell/game_assets.h"
-#include "shell/key_state.h"
-#include "shell/scenes.h"
+#include "screens/result_step.h"
 #include "tests/scenario/scenario.h"
 
 namespace {

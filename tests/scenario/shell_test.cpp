@@ -2,12 +2,12 @@
 #include <cstring>
 #include <string>
 
+#include "common/game_assets.h"
+#include "common/key_state.h"
+#include "common/scenes.h"
 #include "play/play_state.h"
-#include "shell/game_assets.h"
 #include "shell/dispatcher.h"
 #include "shell/game_main.h"
-#include "shell/key_state.h"
-#include "shell/scenes.h"
 #include "tests/scenario/scenario.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "common/key_state.h"
 #include "platform/platform.h"
 #include "screens/title_screen.h"
-#include "shell/key_state.h"
 #include "tests/scenario/scenario.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "common/scenes.h"
 #include "platform/platform.h"
 #include "screens/title_screen.h"
 #include "shell/game_main.h"
-#include "shell/scenes.h"
 #include "tests/scenario/scenario.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/load_picture.h"
+#include "common/load_picture.h"
 
 #include "platform/platform.h"
 

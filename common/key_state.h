@@ -1,7 +1,7 @@
 // The keyboard as the game sees it: one snapshot a frame, and the rules that
 // tell a new press of Enter, Up or Down from a key that is merely held.
-#ifndef NIKU_SHELL_KEY_STATE_H
-#define NIKU_SHELL_KEY_STATE_H
+#ifndef NIKU_COMMON_KEY_STATE_H
+#define NIKU_COMMON_KEY_STATE_H
 
 #include "platform/platform.h"
 

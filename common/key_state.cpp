@@ -1,4 +1,4 @@
-#include "shell/key_state.h"
+#include "common/key_state.h"
 
 KeyState keyState = {};
 

@@ -1,7 +1,7 @@
 // The pictures and sounds that several screens share, loaded once at
 // start-up and kept for the whole run. A failed load holds -1.
-#ifndef NIKU_SHELL_GAME_ASSETS_H
-#define NIKU_SHELL_GAME_ASSETS_H
+#ifndef NIKU_COMMON_GAME_ASSETS_H
+#define NIKU_COMMON_GAME_ASSETS_H
 
 struct GameAssets {
     int backgroundPicture;      // 素材\back.png: the play field
