@@ -354,6 +354,7 @@ int InitPlatform() {
     state.focusLost = false;
     state.minimized = false;
     state.closing = false;
+    sdl::RepaintWindow();  // black until the first frame
     sdl::WaitForFocusAtStart();
     return 0;
 }
