@@ -1,5 +1,5 @@
-// Start-up and shutdown, the window's messages, its activity and its closing,
-// and the wait for any input.
+// Start-up and shutdown, the window's messages, its activity (and the title
+// that tells it), its repaints and its closing, and the wait for any input.
 #include "platform/common/report.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_state.h"
@@ -188,9 +188,10 @@ bool AnyInputHeld() {
     return false;
 }
 
-// How long start-up waits for the window to be mapped and take the focus: a
-// window manager takes a few tens of milliseconds; without one the window may
-// never get it, and the game starts anyway.
+// How long start-up waits at most for the window to be mapped and take the
+// focus. It comes within milliseconds, with a window manager or without one
+// (the X server then gives it to the window under the pointer); a desktop
+// that gives it elsewhere must not keep the game from starting.
 constexpr Uint64 FocusWaitMs = 500;
 
 // Waits, within FocusWaitMs, until the window has the keyboard focus, so that

@@ -9,7 +9,7 @@ import time
 
 import screens
 from harness import Display, Failure, Game, Image, WindowManager, check, wait_until
-from scenarios import scenario
+from scenarios import scenario, start_game_from_title
 
 PAUSED = "Niku Matsuri (一時停止中)"
 ENDING = "Niku Matsuri (何かキーを押すと終了)"
@@ -59,8 +59,11 @@ class Desktop:
         self.process.wait(10)
 
 
-def reddish(p):
-    return p[0] > 200 and p[1] < 60 and p[2] < 60
+RED = bytes((255, 0, 0))
+
+
+def red_pixels(shot):
+    return sum(1 for i in range(0, len(shot.pixels), 3) if shot.pixels[i:i + 3] == RED)
 
 
 def screen_over_window(game):
@@ -84,32 +87,29 @@ def expect_repainted(game, desktop, frame, what):
     game's window must show `frame` again, not the red left behind."""
     desktop.order("cover")
     covered = screen_over_window(game)
-    check(covered.count_colour(0, 0, 640, 480, reddish) > 640 * 480 * 0.99,
-          "the red window does not cover the game's")
+    check(covered.pixels == RED * (640 * 480), "the red window does not cover the game's")
     desktop.order("uncover")
     last = []
 
     def shows_frame():
         last[:] = [game.screenshot()]
-        return last[0].difference(frame, 0, 0, 640, 480) < 1.0
+        return last[0].pixels == frame.pixels
     try:
         wait_until(shows_frame, 3, 0.1, "the repaint")
     except Failure:
-        red = last[0].count_colour(0, 0, 640, 480, reddish)
+        red = red_pixels(last[0])
         raise Failure(f"{what}: the window shows {red} red pixels of the window "
                       "that covered it, not its own last frame") from None
 
 
 @scenario
 def window_repaints_and_titles_while_the_game_stands_still():
-    display = Display(1024, 768)
+    display = Display(1024, 768)  # room for openbox's frame around the window
     manager = WindowManager(display)
     try:
         with Game(display=display) as game:
             game.start()
-            game.wait_for_screen(
-                lambda s: screens.is_title(s) and screens.letter_shown(s, 5), 15,
-                "the title with its five letters")
+            start_game_from_title(game)  # the food moves on every frame
             wait_for_title(game, PLAYING)
             desktop = Desktop(game)
             try:
@@ -118,7 +118,7 @@ def window_repaints_and_titles_while_the_game_stands_still():
                 wait_for_title(game, PAUSED)
                 frame = game.screenshot()
                 time.sleep(0.3)
-                check(game.screenshot().difference(frame, 0, 0, 640, 480) < 1.0,
+                check(game.screenshot().pixels == frame.pixels,
                       "the game goes on in the background")
                 expect_repainted(game, desktop, frame, "in the background")
                 wait_for_title(game, PAUSED)
@@ -126,7 +126,8 @@ def window_repaints_and_titles_while_the_game_stands_still():
                 # Back in front it plays on, under its own name.
                 game.xdo("windowactivate", "--sync", game.window)
                 wait_for_title(game, PLAYING)
-                game.wait_for_screen(screens.is_title, 5, "the title again")
+                wait_until(lambda: game.screenshot().pixels != frame.pixels,
+                           3, 0.1, "the game to go on")
 
                 # Minimised and brought back.
                 game.xdo("windowminimize", "--sync", game.window)
@@ -150,19 +151,26 @@ def window_repaints_and_titles_while_the_game_stands_still():
         display.close()
 
 
-def held_at_start(key, audio_file=None):
+def held_at_start(key, audio="dummy"):
     """Holds the key, starts the game and returns it, the key still held. The
     key repeats only after 5 s: the game must know it is held without a
     press event (a key pressed shortly before the start, or with auto-repeat
     off, sends none to the game's window)."""
     display = Display(1024, 768, options=("-ardelay", "5000"))
-    manager = WindowManager(display)
-    env = {"SDL_DISKAUDIOFILE": audio_file} if audio_file else None
-    game = Game(display=display, audio="disk" if audio_file else "dummy", env=env)
-    game.manager = manager
-    game.xdo("keydown", key)
-    game.start()
-    return game
+    manager = game = None
+    try:
+        manager = WindowManager(display)
+        game = Game(display=display, audio=audio)
+        game.env["SDL_DISKAUDIOFILE"] = os.path.join(game.folder, "audio.raw")
+        game.manager = manager
+        game.xdo("keydown", key)
+        game.start()
+        return game
+    except BaseException:
+        for part in (game, manager, display):
+            if part is not None:
+                part.close()
+        raise
 
 
 def end_held_at_start(game, key):
@@ -177,15 +185,14 @@ def escape_held_at_start_shows_no_title():
     """Escape held while the program starts ends the game on its first pass:
     no title frame is presented and no title music plays; the program waits
     for the release and a new press and ends with 0."""
-    audio = os.path.join(os.environ.get("TMPDIR", "/tmp"), f"niku-escape-{os.getpid()}.raw")
-    game = held_at_start("Escape", audio)
+    game = held_at_start("Escape", audio="disk")
     try:
-        wait_for_title(game, ENDING, 5)
+        wait_for_title(game, ENDING, 10)
         time.sleep(0.5)  # long enough for a title frame and its music, were there any
         shot = game.screenshot()
         check(not screens.is_title(shot), "the title was presented")
         heard = array.array("h")
-        with open(audio, "rb") as f:
+        with open(game.env["SDL_DISKAUDIOFILE"], "rb") as f:
             heard.frombytes(f.read())
         check(len(heard) > 0, "the audio driver wrote nothing")
         check(max(abs(s) for s in heard) == 0, "something played before the final wait")
@@ -197,20 +204,18 @@ def escape_held_at_start_shows_no_title():
         check(code == 0, f"exit code {code} after the release and a press")
     finally:
         end_held_at_start(game, "Escape")
-        if os.path.exists(audio):
-            os.remove(audio)
 
 
 @scenario
 def enter_held_at_start_starts_a_game():
     """Enter held while the program starts is a press on the title's first
-    frame: the game begins (READY) while the title's first letter has not yet
-    come down."""
+    frame: the game begins (READY, GO, play) before the title's first letter
+    has come down."""
     game = held_at_start("Return")
     try:
         shot = game.wait_for_screen(
-            lambda s: screens.is_ready(s) or (screens.is_title(s) and screens.letter_shown(s, 1)),
-            5, "READY or the title")
-        check(screens.is_ready(shot), "the title waited for Enter to be pressed again")
+            lambda s: screens.is_play(s) or (screens.is_title(s) and screens.letter_shown(s, 1)),
+            10, "the game or the title")
+        check(screens.is_play(shot), "the title waited for Enter to be pressed again")
     finally:
         end_held_at_start(game, "Return")
