@@ -108,12 +108,12 @@ int FlipBackBuffer() {
     if (state.paced) {
         sdl::pacer.WaitForNextFrame();
     }
-    // The window's framebuffer is made again after the window changed size.
     SDL_Surface* frame = state.backBuffer;
     if (SDL_Surface* shown = sdl::ShownFrame()) {
         sdl::CopyPixels(state.backBuffer, shown, 0, 0);
         frame = shown;
     }
+    // The window's framebuffer is made again after the window changed size.
     if (SDL_Surface* window = SDL_GetWindowSurface(state.window)) {
         sdl::CopyToWindow(frame, window);
         SDL_UpdateWindowSurface(state.window);

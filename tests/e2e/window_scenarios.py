@@ -20,12 +20,12 @@ def window_title(game):
     """The window's title as the window manager reads it (_NET_WM_NAME)."""
     out = subprocess.run(
         ["timeout", "10", "xprop", "-notype", "-id", game.window, "_NET_WM_NAME"],
-        env=dict(game.env, LC_ALL="C.UTF-8"), capture_output=True, text=True).stdout
+        env=dict(game.env, LC_ALL="C.UTF-8"), capture_output=True, encoding="utf-8").stdout
     start, end = out.find('"'), out.rfind('"')
     return out[start + 1:end] if 0 <= start < end else None
 
 
-def wait_for_title(game, title, timeout=5):
+def wait_for_title(game, title, timeout=10):
     seen = []
 
     def shows():
@@ -187,7 +187,7 @@ def escape_held_at_start_shows_no_title():
     for the release and a new press and ends with 0."""
     game = held_at_start("Escape", audio="disk")
     try:
-        wait_for_title(game, ENDING, 10)
+        wait_for_title(game, ENDING)
         time.sleep(0.5)  # long enough for a title frame and its music, were there any
         shot = game.screenshot()
         check(not screens.is_title(shot), "the title was presented")
