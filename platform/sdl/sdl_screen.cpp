@@ -1,7 +1,7 @@
 // The back buffer: a 640 x 480 surface that keeps its picture across flips.
 // ClearBackBuffer's clear waits for the next drawing (see BeforeDrawing);
 // FlipBackBuffer waits for the pacer, copies the back buffer to the window's
-// framebuffer and presents it.
+// framebuffer and presents it, keeping a copy for RepaintWindow.
 #include "platform/platform.h"
 #include "platform/sdl/sdl_state.h"
 
@@ -17,27 +17,53 @@ void FillBlack(SDL_Surface* surface) {
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
 }
 
-// Copies the back buffer to the window: as it is when the window has its
+// Copies a 640 x 480 frame to the window: as it is when the window has its
 // size, else scaled to the largest rectangle of the same shape that fits,
 // centred on black.
-void CopyToWindow(SDL_Surface* window) {
+void CopyToWindow(SDL_Surface* frame, SDL_Surface* window) {
     if (window->w == ScreenWidth && window->h == ScreenHeight) {
-        if (CanCopyPlainly(state.backBuffer, window)) {
-            CopyPixels(state.backBuffer, window, 0, 0);
+        if (CanCopyPlainly(frame, window)) {
+            CopyPixels(frame, window, 0, 0);
         } else {
-            SDL_BlitSurface(state.backBuffer, nullptr, window, nullptr);
+            SDL_BlitSurface(frame, nullptr, window, nullptr);
         }
         return;
     }
     FillBlack(window);
     SDL_Rect shown = ShownArea(window->w, window->h);
-    SDL_BlitScaled(state.backBuffer, nullptr, window, &shown);
+    SDL_BlitScaled(frame, nullptr, window, &shown);
+}
+
+// The copy of the last presented frame, made black (nothing presented yet)
+// when first asked for; null when it cannot be made.
+SDL_Surface* ShownFrame() {
+    if (state.shownFrame == nullptr) {
+        state.shownFrame = SDL_CreateRGBSurfaceWithFormat(0, ScreenWidth, ScreenHeight, 32,
+                                                          state.backBuffer->format->format);
+        if (state.shownFrame != nullptr) {
+            SDL_SetSurfaceBlendMode(state.shownFrame, SDL_BLENDMODE_NONE);
+            FillBlack(state.shownFrame);
+        }
+    }
+    return state.shownFrame;
 }
 
 }  // namespace
 
 void ResetPacer() {
     pacer.Reset();
+}
+
+void RepaintWindow() {
+    if (!state.started) {
+        return;
+    }
+    SDL_Surface* frame = ShownFrame();
+    SDL_Surface* window = SDL_GetWindowSurface(state.window);
+    if (frame != nullptr && window != nullptr) {
+        CopyToWindow(frame, window);
+        SDL_UpdateWindowSurface(state.window);
+    }
 }
 
 SDL_Rect ShownArea(int windowWidth, int windowHeight) {
@@ -82,9 +108,14 @@ int FlipBackBuffer() {
     if (state.paced) {
         sdl::pacer.WaitForNextFrame();
     }
+    SDL_Surface* frame = state.backBuffer;
+    if (SDL_Surface* shown = sdl::ShownFrame()) {
+        sdl::CopyPixels(state.backBuffer, shown, 0, 0);
+        frame = shown;
+    }
     // The window's framebuffer is made again after the window changed size.
     if (SDL_Surface* window = SDL_GetWindowSurface(state.window)) {
-        sdl::CopyToWindow(window);
+        sdl::CopyToWindow(frame, window);
         SDL_UpdateWindowSurface(state.window);
     }
     if (state.flipObserver != nullptr) {

@@ -13,6 +13,7 @@
 //   sdl_text.h/.cpp   fonts, text drawing and the text cache
 //   sdl_sound.h/.cpp  MP3 sounds, their instances, background decoding
 //   sdl_keyboard.cpp  the scancode-to-DirectInput table and key reads
+//   sdl_held_keys.cpp keys already held when the window got the focus, told to SDL
 //   sdl_clock_os.cpp  clock, sleep, calendar time, file existence
 //   sdl_lock.cpp      the single-instance lock file (where it lives: see there)
 //   sdl_testing.h/.cpp  hooks for the platform tests (tests/platform/)
@@ -67,6 +68,10 @@ struct State {
     bool focusLost = false;             // a focus-lost event came with no focus-gained since
     bool minimized = false;             // a minimised event came with no restored since
     bool closing = false;               // SDL_QUIT or a window-close event was seen: sticky
+    bool waitingToEnd = false;          // inside WaitForAnyInput: the title says a key ends the game
+    const char* title = nullptr;        // the window's title now (one of sdl_window.cpp's texts)
+    SDL_Surface* shownFrame = nullptr;  // copy of the last presented frame, for repaints (the back
+                                        // buffer may be half drawn when the window asks for one)
     bool clearPending = false;          // ClearBackBuffer was called and not carried out yet
     unsigned long presses = 0;          // key (but Caps Lock, Kana, Kanji), mouse and joypad button
                                         // presses seen as events: WaitForAnyInput catches a tap
@@ -119,6 +124,9 @@ private:
 
 // Releases the pacer's schedule (after a long wait the game should not rush).
 void ResetPacer();
+// Shows the last presented frame again at the window's current size, without
+// pacing and without touching the back buffer.
+void RepaintWindow();
 // Where the back buffer shows in a window of the given size: all of it at
 // 640 x 480, else the largest rectangle of its shape, centred.
 SDL_Rect ShownArea(int windowWidth, int windowHeight);
@@ -169,6 +177,14 @@ void NoteKeyEvent(const SDL_KeyboardEvent& event);
 void ForgetKeyEvents();
 // True while the scancode is held (SDL's keyboard state or a recorded event).
 bool ScancodeHeld(SDL_Scancode scancode);
+
+// ---- sdl_held_keys.cpp ----------------------------------------------------
+
+// Tells SDL of the keys already held when the window got the focus (under X11
+// it learns only the modifiers by itself, and the others at their first
+// auto-repeat): they count from the first key read. Does nothing when the
+// window does not have the focus, whose key releases would go elsewhere.
+void LearnKeysHeldAtStart();
 
 // ---- sdl_clock_os.cpp -----------------------------------------------------
 

@@ -91,6 +91,20 @@ bool WindowClosing() {
     return sdl::state.closing;
 }
 
+std::string WindowTitle() {
+    return sdl::state.window != nullptr ? SDL_GetWindowTitle(sdl::state.window) : "";
+}
+
+void HandlePendingEvents() {
+    sdl::DrainEvents();
+}
+
+void PaintWindow(std::uint32_t rgb) {
+    if (SDL_Surface* window = sdl::state.window != nullptr ? SDL_GetWindowSurface(sdl::state.window) : nullptr) {
+        SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+    }
+}
+
 void PushKeyEvent(int scancode, bool down) {
     SDL_Event event{};
     event.type = down ? SDL_KEYDOWN : SDL_KEYUP;

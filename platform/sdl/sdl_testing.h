@@ -61,6 +61,13 @@ int DirectInputCodeOfScancode(int scancode);
 // The window's activity as the backend sees it, and its closing.
 bool WindowActive();
 bool WindowClosing();
+// The window's title (UTF-8).
+std::string WindowTitle();
+// Handles the events already queued, without waiting while the window is inactive.
+void HandlePendingEvents();
+// Paints the window's own picture over with one colour 0xRRGGBB, as another
+// window passing over it leaves it.
+void PaintWindow(std::uint32_t rgb);
 
 // Queues a key event (an SDL scancode pressed or released), as the keyboard
 // would send it.

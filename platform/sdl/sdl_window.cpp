@@ -1,5 +1,5 @@
-// Start-up and shutdown, the window's messages, its activity and its closing,
-// and the wait for any input.
+// Start-up and shutdown, the window's messages, its activity (and the title
+// that tells it), its repaints and its closing, and the wait for any input.
 #include "platform/common/report.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_state.h"
@@ -61,12 +61,28 @@ void CloseInputDevice(SDL_JoystickID id) {
     }
 }
 
+// The window's titles: the game's name while it runs, and what it waits for
+// while it does not.
+constexpr const char* PlayingTitle = "Niku Matsuri";
+constexpr const char* PausedTitle = "Niku Matsuri (一時停止中)";
+constexpr const char* EndingTitle = "Niku Matsuri (何かキーを押すと終了)";
+
+// Sets the title that tells what the game is doing, when it is not set yet.
+void ShowTitle() {
+    const char* title = state.waitingToEnd ? EndingTitle : state.active ? PlayingTitle : PausedTitle;
+    if (state.window != nullptr && title != state.title) {
+        SDL_SetWindowTitle(state.window, title);
+        state.title = title;
+    }
+}
+
 void UpdateActivity() {
     bool wasActive = state.active;
     state.active = !state.focusLost && !state.minimized;
     if (state.active && !wasActive) {
         ResetPacer();
     }
+    ShowTitle();
 }
 
 void HandleWindowEvent(const SDL_WindowEvent& event) {
@@ -84,6 +100,13 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
             state.minimized = false;
+            RepaintWindow();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            // Also while the game stands still (in the background, in the
+            // final wait): the window shows its last frame, not what another
+            // window left on it.
+            RepaintWindow();
             break;
         case SDL_WINDOWEVENT_CLOSE:
             state.closing = true;
@@ -163,6 +186,28 @@ bool AnyInputHeld() {
         return true;
     }
     return false;
+}
+
+// How long start-up waits at most for the window to be mapped and take the
+// focus. It comes within milliseconds, with a window manager or without one
+// (the X server then gives it to the window under the pointer); a desktop
+// that gives it elsewhere must not keep the game from starting.
+constexpr Uint64 FocusWaitMs = 500;
+
+// Waits, within FocusWaitMs, until the window has the keyboard focus, so that
+// the keys held by then are known before the game's first key read.
+void WaitForFocusAtStart() {
+    if (IsInvisibleDriver(SDL_GetCurrentVideoDriver())) {
+        return;  // nothing ever gives their windows the focus
+    }
+    const Uint64 deadline = SDL_GetTicks64() + FocusWaitMs;
+    while (SDL_GetKeyboardFocus() != state.window && !state.closing && SDL_GetTicks64() < deadline) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, 10)) {
+            HandleEvent(event);
+        }
+    }
+    LearnKeysHeldAtStart();
 }
 
 }  // namespace
@@ -268,8 +313,9 @@ int InitPlatform() {
     if (!state.windowed) {
         windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    state.window = SDL_CreateWindow("Niku Matsuri", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    state.window = SDL_CreateWindow(sdl::PlayingTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     sdl::ScreenWidth, sdl::ScreenHeight, windowFlags);
+    state.title = sdl::PlayingTitle;
     if (state.window == nullptr) {
         platform::ReportLine(std::string("cannot create the window: ") + SDL_GetError());
         EndPlatform();
@@ -309,6 +355,8 @@ int InitPlatform() {
     state.focusLost = false;
     state.minimized = false;
     state.closing = false;
+    sdl::RepaintWindow();  // black until the first frame
+    sdl::WaitForFocusAtStart();
     return 0;
 }
 
@@ -331,6 +379,8 @@ int WaitForAnyInput() {
     if (!state.started) {
         return -1;
     }
+    state.waitingToEnd = true;
+    sdl::ShowTitle();
     sdl::DrainEvents();
     while (!state.closing && sdl::AnyInputHeld()) {
         SDL_Delay(1);
@@ -343,6 +393,8 @@ int WaitForAnyInput() {
         SDL_Delay(1);
         sdl::DrainEvents();
     }
+    state.waitingToEnd = false;
+    sdl::ShowTitle();
     return 0;
 }
 
@@ -364,10 +416,15 @@ int EndPlatform() {
         SDL_FreeSurface(state.backBuffer);
         state.backBuffer = nullptr;
     }
+    if (state.shownFrame != nullptr) {
+        SDL_FreeSurface(state.shownFrame);
+        state.shownFrame = nullptr;
+    }
     if (state.window != nullptr) {
         SDL_DestroyWindow(state.window);
         state.window = nullptr;
     }
+    state.title = nullptr;
     IMG_Quit();
     SDL_Quit();
     sdl::ReleaseInstanceLock();

@@ -118,11 +118,12 @@ def reference(name):
 class Display:
     """An Xvfb server on a free display number."""
 
-    def __init__(self, width=640, height=480):
+    def __init__(self, width=640, height=480, options=()):
+        """options: further Xvfb options, such as ("-ardelay", "5000")."""
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-             f"{width}x{height}x24", "-nolisten", "tcp", "-noreset"],
+             f"{width}x{height}x24", "-nolisten", "tcp", "-noreset", *options],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL)
         os.close(write_end)

@@ -4,6 +4,7 @@ import sys
 import traceback
 
 import faults  # noqa: F401  (registers the fault scenarios)
+import window_scenarios  # noqa: F401  (registers the window scenarios)
 from scenarios import SCENARIOS
 
 

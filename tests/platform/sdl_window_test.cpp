@@ -1,5 +1,6 @@
 // The window on the SDL backend: start-up failures, the single instance,
-// closing, activity, the wait for any input and the frame pace.
+// closing, activity and its titles, repaints, the wait for any input and the
+// frame pace.
 #include "platform/platform.h"
 #include "platform/sdl/sdl_testing.h"
 #include "tests/platform/sdl_test_support.h"
@@ -7,7 +8,10 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdint>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -121,6 +125,91 @@ TEST_F(WindowTest, ClosingWhileInactiveEndsTheWait) {
     });
     EXPECT_EQ(PumpWindowMessages(), -1);
     later.join();
+}
+
+TEST_F(WindowTest, TitleSaysThatTheGameIsPausedWhileTheWindowIsInactive) {
+    Settle();
+    const std::string playing = "Niku Matsuri";
+    const std::string paused = "Niku Matsuri (一時停止中)";
+    EXPECT_EQ(platform::sdl_testing::WindowTitle(), playing);
+    struct Step {
+        Uint8 event;
+        std::string title;  // after the event
+    };
+    const Step steps[] = {
+        {SDL_WINDOWEVENT_FOCUS_LOST, paused},   {SDL_WINDOWEVENT_FOCUS_GAINED, playing},
+        {SDL_WINDOWEVENT_MINIMIZED, paused},    {SDL_WINDOWEVENT_FOCUS_LOST, paused},
+        {SDL_WINDOWEVENT_RESTORED, paused},     // still without the focus
+        {SDL_WINDOWEVENT_FOCUS_GAINED, playing},
+    };
+    int index = 0;
+    for (const Step& step : steps) {
+        PushWindowEvent(step.event);
+        platform::sdl_testing::HandlePendingEvents();
+        EXPECT_EQ(platform::sdl_testing::WindowTitle(), step.title) << "after step " << index;
+        EXPECT_EQ(platform::sdl_testing::WindowActive(), step.title == playing) << "after step " << index;
+        ++index;
+    }
+}
+
+// While the game stands still, the window that the system asks to repaint
+// shows the frame last presented: not what covered it, and not the back
+// buffer, which the game may have half drawn when it stopped.
+TEST_F(WindowTest, WindowStandingStillRepaintsTheLastPresentedFrame) {
+    Settle();
+    sdltest::WriteSolidPng("red.png", 640, 480, 0xFFFF0000, false);
+    sdltest::WriteSolidPng("blue.png", 320, 240, 0xFF0000FF, false);
+    const int red = LoadImageFile("red.png", 0);
+    const int blue = LoadImageFile("blue.png", 0);
+    ASSERT_NE(red, -1);
+    ASSERT_NE(blue, -1);
+    const std::uint32_t green = 0x00FF00;
+
+    struct Case {
+        const char* name;
+        Uint8 stop;                  // the event that makes the game stand still (0: none)
+        std::vector<Uint8> repaint;  // the events then, from the system, in order
+        bool finalWait;              // stands still in WaitForAnyInput rather than in the pump
+    };
+    const Case cases[] = {
+        {"exposed in the background", SDL_WINDOWEVENT_FOCUS_LOST,
+         {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_FOCUS_GAINED}, false},
+        {"restored", SDL_WINDOWEVENT_MINIMIZED, {SDL_WINDOWEVENT_RESTORED}, false},
+        {"exposed in the final wait", 0, {SDL_WINDOWEVENT_EXPOSED}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawImageAt(0, 0, red, 0);
+        ASSERT_EQ(FlipBackBuffer(), 0);
+        ClearBackBuffer();
+        DrawImageAt(0, 0, blue, 0);  // half a frame, never presented
+        platform::sdl_testing::PaintWindow(green);
+        if (c.stop != 0) {
+            PushWindowEvent(c.stop);
+        }
+        std::thread system([&c] {
+            for (Uint8 event : c.repaint) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                PushWindowEvent(event);
+            }
+            if (c.finalWait) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                PushKey(SDL_SCANCODE_Z, true);
+                PushKey(SDL_SCANCODE_Z, false);
+            }
+        });
+        if (c.finalWait) {
+            WaitForAnyInput();
+        } else {
+            EXPECT_EQ(PumpWindowMessages(), 0);
+        }
+        system.join();
+        std::vector<std::uint32_t> window = platform::sdl_testing::ReadWindowPixels();
+        EXPECT_EQ(sdltest::CountPixels(window, 0xFF0000), 640 * 480) << "green is what covered the window";
+        std::vector<std::uint32_t> back = platform::sdl_testing::ReadBackBufferPixels();
+        EXPECT_EQ(sdltest::CountPixels(back, 0x0000FF), 320 * 240) << "the back buffer keeps its half frame";
+        EXPECT_EQ(sdltest::CountPixels(back, 0x000000), 640 * 480 - 320 * 240);
+    }
 }
 
 TEST_F(WindowTest, WaitForAnyInputWaitsForReleaseThenPress) {
