@@ -82,6 +82,9 @@ int FlipBackBuffer() {
     if (state.paced) {
         sdl::pacer.WaitForNextFrame();
     }
+#ifdef NIKU_SLOW_PRESENT_MS
+    SDL_Delay(NIKU_SLOW_PRESENT_MS);  // a deliberately slowed build (see CMakeLists.txt)
+#endif
     // The window's framebuffer is made again after the window changed size.
     if (SDL_Surface* window = SDL_GetWindowSurface(state.window)) {
         sdl::CopyToWindow(window);
