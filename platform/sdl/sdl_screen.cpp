@@ -1,7 +1,7 @@
 // The back buffer: a 640 x 480 surface that keeps its picture across flips.
 // ClearBackBuffer's clear waits for the next drawing (see BeforeDrawing);
-// FlipBackBuffer waits for the pacer, copies the back buffer to the window's
-// framebuffer and presents it.
+// FlipBackBuffer copies the back buffer to the window's framebuffer, presents
+// it and then waits for the pacer.
 #include "platform/platform.h"
 #include "platform/sdl/sdl_state.h"
 
@@ -79,9 +79,6 @@ int FlipBackBuffer() {
     }
     sdl::WaitWhileInactive();
     sdl::BeforeDrawing(nullptr);
-    if (state.paced) {
-        sdl::pacer.WaitForNextFrame();
-    }
 #ifdef NIKU_SLOW_PRESENT_MS
     SDL_Delay(NIKU_SLOW_PRESENT_MS);  // a deliberately slowed build (see CMakeLists.txt)
 #endif
@@ -92,6 +89,12 @@ int FlipBackBuffer() {
     }
     if (state.flipObserver != nullptr) {
         state.flipObserver();
+    }
+    // A frame is shown as soon as it is drawn, and the wait comes after it:
+    // the game's next key read falls at the start of the next frame, so a
+    // press waits for the frame that answers it no longer than it must.
+    if (state.paced) {
+        sdl::pacer.WaitForNextFrame();
     }
     return 0;
 }
