@@ -69,6 +69,7 @@ def run_latency(build, folder, display, figures, failed):
     """The real program, played from outside by bench/latency_probe: on a
     quiet machine, then with a process of ours keeping one core busy."""
     env = environment(folder, display)
+    figures.setdefault("sdl.video_driver", env["SDL_VIDEODRIVER"])
     for name, busy in LATENCY_RUNS:
         print(f"running latency_probe {name} ...", file=sys.stderr, flush=True)
         burner = subprocess.Popen([sys.executable, "-c", "while True: pass"]) if busy else None
