@@ -107,7 +107,7 @@ public:
     // Waits until the next frame's start: a frame after the first call (or
     // after a new schedule began), on the schedule's 60ths of a second after that.
     void WaitForNextFrame();
-    // Forgets the schedule: the next wait returns at once and starts a new one.
+    // Forgets the schedule: the next wait starts a new one.
     void Reset();
 
 private:
