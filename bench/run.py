@@ -39,6 +39,8 @@ LATENCY_RUNS = [("quiet", False), ("busy", True)]
 # What each run measures: presses timed, seconds of play whose frames are timed.
 LATENCY_PRESSES = 200
 PACING_SECONDS = 60
+# Seconds of the pacing floor (bench/pace_floor) before each of those runs.
+FLOOR_SECONDS = 15
 
 
 def environment(folder, display):
@@ -73,6 +75,11 @@ def run_latency(build, folder, display, figures, failed):
     for name, busy in LATENCY_RUNS:
         print(f"running latency_probe {name} ...", file=sys.stderr, flush=True)
         burner = subprocess.Popen([sys.executable, "-c", "while True: pass"]) if busy else None
+        floor = subprocess.run([os.path.join(build, "bench", "pace_floor"), name, str(FLOOR_SECONDS)],
+                               capture_output=True, text=True, timeout=120)
+        if floor.returncode != 0:
+            failed.append(f"pace_floor {name}")
+        read_figures(floor.stdout, figures)
         game = subprocess.Popen([os.path.join(build, "game", "niku-matsuri")], cwd=folder, env=env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
@@ -222,6 +229,12 @@ def add_latency_rows(table):
             budget = "≤ 1 in 1000" if busy else "0"
             met = over <= count / 1000 if busy else over == 0
             table.add(what, f"{over:.0f} of {count:.0f}", budget, "", table.check(what, met))
+        what = f"Pacing floor, a bare program sleeping to the same schedule, {FLOOR_SECONDS} s, {where}"
+        table.value(f"{what}: spread", f"pacing_floor.{name}.sd_ms", "ms", digits=2)
+        over = figures.get(f"pacing_floor.{name}.over25")
+        count = figures.get(f"pacing_floor.{name}.intervals")
+        table.add(f"{what}: intervals over 25 ms",
+                  "not measured" if over is None or not count else f"{over:.0f} of {count:.0f}")
 
 
 def build_table(figures):
