@@ -173,13 +173,13 @@ struct Run {
 
 Run Measure(probe::GameWindow& window, const std::vector<std::uint32_t>& field, size_t presses,
             double playSeconds, unsigned seed) {
-    std::mt19937 random(seed);
+    std::mt19937 generator(seed);
     std::uniform_real_distribution<double> gap(ShortestGapMs, LongestGapMs);
     Run run;
     Press press;
     unsigned long heldKey = 0;   // keysym held down, 0 for none
     double releaseAt = 0;
-    double nextPressAt = NowMs() + gap(random);
+    double nextPressAt = NowMs() + gap(generator);
     double lastFrameAt = -1;
     bool lastFramePlay = false;
     double otherSince = -1;      // since when the strip shows neither a game nor the field
@@ -220,11 +220,11 @@ Run Measure(probe::GameWindow& window, const std::vector<std::uint32_t>& field, 
             } else if (screen == press.target) {
                 run.latencies.push_back(at - press.sentAt);
                 press.waiting = false;
-                nextPressAt = std::max(at, releaseAt) + gap(random);
+                nextPressAt = std::max(at, releaseAt) + gap(generator);
             } else if (at - press.sentAt > LostMs) {
                 ++run.lost;
                 press.waiting = false;
-                nextPressAt = at + gap(random);
+                nextPressAt = at + gap(generator);
             }
         }
         if (heldKey != 0 && NowMs() >= releaseAt) {
@@ -242,7 +242,7 @@ Run Measure(probe::GameWindow& window, const std::vector<std::uint32_t>& field, 
         } else if (play && heldKey == 0 && !press.waiting && NowMs() >= nextPressAt &&
                    run.latencies.size() < presses) {
             // Up from the bottom, down from the top, either from the middle.
-            bool up = screen == PlayBottom || (screen == PlayMiddle && (random() & 1) != 0);
+            bool up = screen == PlayBottom || (screen == PlayMiddle && (generator() & 1) != 0);
             press.target = static_cast<Screen>(screen + (up ? -1 : 1));
             heldKey = up ? XK_Up : XK_Down;
             press.sentAt = NowMs();

@@ -75,14 +75,15 @@ def run_latency(build, folder, display, figures, failed):
     for name, busy in LATENCY_RUNS:
         print(f"running latency_probe {name} ...", file=sys.stderr, flush=True)
         burner = subprocess.Popen([sys.executable, "-c", "while True: pass"]) if busy else None
-        floor = subprocess.run([os.path.join(build, "bench", "pace_floor"), name, str(FLOOR_SECONDS)],
-                               capture_output=True, text=True, timeout=120)
-        if floor.returncode != 0:
-            failed.append(f"pace_floor {name}")
-        read_figures(floor.stdout, figures)
-        game = subprocess.Popen([os.path.join(build, "game", "niku-matsuri")], cwd=folder, env=env,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        game = None
         try:
+            floor = subprocess.run([os.path.join(build, "bench", "pace_floor"), name,
+                                    str(FLOOR_SECONDS)], capture_output=True, text=True, timeout=120)
+            if floor.returncode != 0:
+                failed.append(f"pace_floor {name}")
+            read_figures(floor.stdout, figures)
+            game = subprocess.Popen([os.path.join(build, "game", "niku-matsuri")], cwd=folder,
+                                    env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             result = subprocess.run(
                 [os.path.join(build, "bench", "latency_probe"), str(game.pid), name,
                  str(LATENCY_PRESSES), str(PACING_SECONDS)],
@@ -92,8 +93,9 @@ def run_latency(build, folder, display, figures, failed):
                 sys.stderr.write(result.stderr)
             read_figures(result.stdout, figures)
         finally:
-            game.kill()
-            game.wait()
+            if game:
+                game.kill()
+                game.wait()
             if burner:
                 burner.kill()
                 burner.wait()
@@ -229,6 +231,10 @@ def add_latency_rows(table):
             budget = "≤ 1 in 1000" if busy else "0"
             met = over <= count / 1000 if busy else over == 0
             table.add(what, f"{over:.0f} of {count:.0f}", budget, "", table.check(what, met))
+        lost = figures.get(f"latency.{name}.lost")
+        late = figures.get(f"pacing.{name}.together")
+        table.add(f"The probe itself, {where}: presses that moved nothing; frames that reached it together with the one before",
+                  "not measured" if lost is None or late is None else f"{lost:.0f}; {late:.0f}")
         what = f"Pacing floor, a bare program sleeping to the same schedule, {FLOOR_SECONDS} s, {where}"
         table.value(f"{what}: spread", f"pacing_floor.{name}.sd_ms", "ms", digits=2)
         over = figures.get(f"pacing_floor.{name}.over25")
