@@ -233,7 +233,8 @@ def add_latency_rows(table):
             table.add(what, f"{over:.0f} of {count:.0f}", budget, "", table.check(what, met))
         lost = figures.get(f"latency.{name}.lost")
         late = figures.get(f"pacing.{name}.together")
-        table.add(f"The probe itself, {where}: presses that moved nothing; frames that reached it together with the one before",
+        table.add(f"The probe itself, {where}: presses that moved nothing; "
+                  "frames that reached it together with the one before",
                   "not measured" if lost is None or late is None else f"{lost:.0f}; {late:.0f}")
         what = f"Pacing floor, a bare program sleeping to the same schedule, {FLOOR_SECONDS} s, {where}"
         table.value(f"{what}: spread", f"pacing_floor.{name}.sd_ms", "ms", digits=2)
