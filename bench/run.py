@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs every benchmark on its own Xvfb and prints the figures with their budgets.
 
-Usage: bench/run.py [build folder]   (./bench.sh builds first and calls this)
+Usage: bench/run.py [--latency] [build folder]   (./bench.sh builds first and calls this)
+       --latency: only the latency probe's runs (key to screen, frame pacing)
 
 The benchmarks print lines "figure <key> <value>"; this script gathers them
 and prints one Markdown table: each figure, its budget, and for the frames of
@@ -32,7 +33,17 @@ RUNS = [
 ]
 
 
-def run_benchmarks(build, folder, display):
+# The latency probe's runs of the real program: a name, and whether one core
+# is kept busy meanwhile.
+LATENCY_RUNS = [("quiet", False), ("busy", True)]
+# What each run measures: presses timed, seconds of play whose frames are timed.
+LATENCY_PRESSES = 200
+PACING_SECONDS = 60
+# Seconds of the pacing floor (bench/pace_floor) before each of those runs.
+FLOOR_SECONDS = 15
+
+
+def environment(folder, display):
     env = dict(os.environ)
     env.update({
         "DISPLAY": display.name,
@@ -43,6 +54,55 @@ def run_benchmarks(build, folder, display):
         "XDG_DATA_HOME": os.path.join(folder, "data"),
     })
     env.pop("WAYLAND_DISPLAY", None)
+    return env
+
+
+def read_figures(output, figures):
+    for line in output.splitlines():
+        parts = line.split()
+        if len(parts) == 3 and parts[0] == "figure":
+            try:
+                figures[parts[1]] = float(parts[2])
+            except ValueError:
+                figures[parts[1]] = parts[2]
+
+
+def run_latency(build, folder, display, figures, failed):
+    """The real program, played from outside by bench/latency_probe: on a
+    quiet machine, then with a process of ours keeping one core busy."""
+    env = environment(folder, display)
+    figures.setdefault("sdl.video_driver", env["SDL_VIDEODRIVER"])
+    for name, busy in LATENCY_RUNS:
+        print(f"running latency_probe {name} ...", file=sys.stderr, flush=True)
+        burner = subprocess.Popen([sys.executable, "-c", "while True: pass"]) if busy else None
+        game = None
+        try:
+            floor = subprocess.run([os.path.join(build, "bench", "pace_floor"), name,
+                                    str(FLOOR_SECONDS)], capture_output=True, text=True, timeout=120)
+            if floor.returncode != 0:
+                failed.append(f"pace_floor {name}")
+            read_figures(floor.stdout, figures)
+            game = subprocess.Popen([os.path.join(build, "game", "niku-matsuri")], cwd=folder,
+                                    env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            result = subprocess.run(
+                [os.path.join(build, "bench", "latency_probe"), str(game.pid), name,
+                 str(LATENCY_PRESSES), str(PACING_SECONDS)],
+                cwd=folder, env=env, capture_output=True, text=True, timeout=900)
+            if result.returncode != 0:
+                failed.append(f"latency_probe {name}")
+                sys.stderr.write(result.stderr)
+            read_figures(result.stdout, figures)
+        finally:
+            if game:
+                game.kill()
+                game.wait()
+            if burner:
+                burner.kill()
+                burner.wait()
+
+
+def run_benchmarks(build, folder, display):
+    env = environment(folder, display)
     figures = {}
     failed = []
     for command in RUNS:
@@ -53,13 +113,7 @@ def run_benchmarks(build, folder, display):
         if result.returncode != 0:
             failed.append(" ".join(command))
             sys.stderr.write(result.stderr)
-        for line in result.stdout.splitlines():
-            parts = line.split()
-            if len(parts) == 3 and parts[0] == "figure":
-                try:
-                    figures[parts[1]] = float(parts[2])
-                except ValueError:
-                    figures[parts[1]] = parts[2]
+        read_figures(result.stdout, figures)
     return figures, failed
 
 
@@ -151,6 +205,45 @@ class Table:
         return "\n".join(lines)
 
 
+def add_latency_rows(table):
+    figures = table.figures
+    for name, busy in LATENCY_RUNS:
+        where = "one core busy" if busy else "quiet"
+        what = f"Key to screen, {LATENCY_PRESSES} presses, {where}"
+        table.value(f"{what}: median", f"latency.{name}.median_ms", "ms",
+                    None if busy else 10, digits=1)
+        table.value(f"{what}: 95th percentile", f"latency.{name}.p95_ms", "ms", digits=1)
+        table.value(f"{what}: 99th percentile", f"latency.{name}.p99_ms", "ms",
+                    None if busy else 18, digits=1)
+        table.value(f"{what}: slowest", f"latency.{name}.max_ms", "ms", digits=1)
+        what = f"Frame pacing, {PACING_SECONDS} s of play, {where}"
+        table.value(f"{what}: mean interval", f"pacing.{name}.mean_ms", "ms", digits=2)
+        table.value(f"{what}: spread (standard deviation)", f"pacing.{name}.sd_ms", "ms", 0.5,
+                    digits=2)
+        table.value(f"{what}: 99th percentile of \\|interval − 16.67 ms\\|",
+                    f"pacing.{name}.deviation_p99_ms", "ms", digits=2)
+        over = figures.get(f"pacing.{name}.over25")
+        count = figures.get(f"pacing.{name}.intervals")
+        what = f"{what}: intervals over 25 ms"
+        if over is None or not count:
+            table.add(what, "not measured", verdict=table.check(what, False))
+        else:
+            budget = "≤ 1 in 1000" if busy else "0"
+            met = over <= count / 1000 if busy else over == 0
+            table.add(what, f"{over:.0f} of {count:.0f}", budget, "", table.check(what, met))
+        lost = figures.get(f"latency.{name}.lost")
+        late = figures.get(f"pacing.{name}.together")
+        table.add(f"The probe itself, {where}: presses that moved nothing; "
+                  "frames that reached it together with the one before",
+                  "not measured" if lost is None or late is None else f"{lost:.0f}; {late:.0f}")
+        what = f"Pacing floor, a bare program sleeping to the same schedule, {FLOOR_SECONDS} s, {where}"
+        table.value(f"{what}: spread", f"pacing_floor.{name}.sd_ms", "ms", digits=2)
+        over = figures.get(f"pacing_floor.{name}.over25")
+        count = figures.get(f"pacing_floor.{name}.intervals")
+        table.add(f"{what}: intervals over 25 ms",
+                  "not measured" if over is None or not count else f"{over:.0f} of {count:.0f}")
+
+
 def build_table(figures):
     table = Table(figures)
     table.frame("Floor: clear a 640 × 480 target, copy it to the window, present", "floor")
@@ -185,22 +278,31 @@ def build_table(figures):
                       [f"sdl.{phase}.mallocs_max"
                        for phase in ("title", "play.speed3", "play.speed12", "result")],
                       budget=None)
+    add_latency_rows(table)
     return table
 
 
 def main():
-    build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build"))
+    arguments = sys.argv[1:]
+    latency_only = "--latency" in arguments
+    arguments = [argument for argument in arguments if argument != "--latency"]
+    build = os.path.abspath(arguments[0] if arguments else os.path.join(ROOT, "build"))
     game = os.path.join(build, "game")
     folder = tempfile.mkdtemp(prefix="niku-bench-")
     for part in ("素材", "音楽"):
         shutil.copytree(os.path.join(game, part), os.path.join(folder, part))
     display = Display()
     try:
-        figures, failed = run_benchmarks(build, folder, display)
+        figures, failed = ({}, []) if latency_only else run_benchmarks(build, folder, display)
+        run_latency(build, folder, display, figures, failed)
     finally:
         display.close()
         shutil.rmtree(folder, ignore_errors=True)
-    table = build_table(figures)
+    if latency_only:
+        table = Table(figures)
+        add_latency_rows(table)
+    else:
+        table = build_table(figures)
     when = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d")
     print(f"Measured on commit {describe_commit()}, {when}, {cpu_model()}, "
           f"{os.cpu_count()} cores; Xvfb, video driver "

@@ -1,9 +1,9 @@
 // The frame pacer: 60 frames a second on the high-resolution counter, whatever
 // the display's refresh (the window's framebuffer is presented without
 // waiting for it, on a 60, 120 or 144 Hz display, under Xvfb or on the
-// headless drivers alike). Frame n is due at epoch + n / 60 s: each wait aims at
-// its target time, not at "now + 1/60 s", so that small oversleeps do not add
-// up to drift.
+// headless drivers alike). The schedule begins when a first frame ends; frame
+// n starts n / 60 s after that: each wait aims at its target time, not at
+// "now + 1/60 s", so that small oversleeps do not add up to drift.
 #include "platform/sdl/sdl_state.h"
 
 #include <chrono>
@@ -29,22 +29,16 @@ void FramePacer::Reset() {
 
 void FramePacer::WaitForNextFrame() {
     const Uint64 now = SDL_GetPerformanceCounter();
-    if (epoch_ == 0) {
-        epoch_ = now;
-        frameIndex_ = 0;
-        return;
-    }
-    ++frameIndex_;
     const Uint64 fps = static_cast<Uint64>(framesPerSecond_);
     // Target in whole ticks, computed from the epoch each time (no rounding drift).
-    Uint64 target = epoch_ + frameIndex_ * frequency_ / fps;
-    if (now >= target) {
-        if (now - target > ResyncFrames * frequency_ / fps) {
-            epoch_ = now;
-            frameIndex_ = 0;
-        }
-        return;
+    auto startOf = [&](Uint64 frame) { return epoch_ + frame * frequency_ / fps; };
+    if (epoch_ == 0 || now > startOf(frameIndex_ + 1) + ResyncFrames * frequency_ / fps) {
+        // The first frame, or far behind: the frame that ends now starts a new schedule.
+        epoch_ = now;
+        frameIndex_ = 0;
     }
+    ++frameIndex_;
+    const Uint64 target = startOf(frameIndex_);
     // Sleep (nanosleep: precise to a fraction of a millisecond) until 0.2 ms
     // before the target, then yield until it.
     const Uint64 margin = frequency_ / 5000;

@@ -1,7 +1,7 @@
 // The back buffer: a 640 x 480 surface that keeps its picture across flips.
 // ClearBackBuffer's clear waits for the next drawing (see BeforeDrawing);
-// FlipBackBuffer waits for the pacer, copies the back buffer to the window's
-// framebuffer and presents it, keeping a copy for RepaintWindow.
+// FlipBackBuffer copies the back buffer to the window's framebuffer (keeping
+// a copy for RepaintWindow), presents it and then waits for the pacer.
 #include "platform/platform.h"
 #include "platform/sdl/sdl_state.h"
 
@@ -105,14 +105,14 @@ int FlipBackBuffer() {
     }
     sdl::WaitWhileInactive();
     sdl::BeforeDrawing(nullptr);
-    if (state.paced) {
-        sdl::pacer.WaitForNextFrame();
-    }
     SDL_Surface* frame = state.backBuffer;
     if (SDL_Surface* shown = sdl::ShownFrame()) {
         sdl::CopyPixels(state.backBuffer, shown, 0, 0);
         frame = shown;
     }
+#ifdef NIKU_SLOW_PRESENT_MS
+    SDL_Delay(NIKU_SLOW_PRESENT_MS);  // a deliberately slowed build (see CMakeLists.txt)
+#endif
     // The window's framebuffer is made again after the window changed size.
     if (SDL_Surface* window = SDL_GetWindowSurface(state.window)) {
         sdl::CopyToWindow(frame, window);
@@ -120,6 +120,12 @@ int FlipBackBuffer() {
     }
     if (state.flipObserver != nullptr) {
         state.flipObserver();
+    }
+    // A frame is shown as soon as it is drawn, and the wait comes after it:
+    // the game's next key read falls at the start of the next frame, so a
+    // press waits for the frame that answers it no longer than it must.
+    if (state.paced) {
+        sdl::pacer.WaitForNextFrame();
     }
     return 0;
 }

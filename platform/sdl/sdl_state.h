@@ -102,22 +102,24 @@ void WaitWhileInactiveBeforeDrawing();
 
 // ---- sdl_pacer.cpp --------------------------------------------------------
 
-// Holds the frames to 60 a second on the performance counter: returns when the
-// next frame is due. Schedules by target time, so it does not drift, and
-// resynchronises when it has fallen far behind (after a stall or a pause).
+// Holds the frames to 60 a second on the performance counter: called as a
+// frame ends, returns when the next frame is due. Schedules by target time, so
+// it does not drift, and resynchronises when it has fallen far behind (after a
+// stall or a pause).
 class FramePacer {
 public:
     explicit FramePacer(int framesPerSecond);
-    // Waits until the next frame's target time (returns at once the first time).
+    // Waits until the next frame's start: a frame after the first call (or
+    // after a new schedule began), on the schedule's 60ths of a second after that.
     void WaitForNextFrame();
-    // Forgets the schedule: the next wait returns at once and starts a new one.
+    // Forgets the schedule: the next wait starts a new one.
     void Reset();
 
 private:
     Uint64 frequency_;      // performance counter ticks a second
     int framesPerSecond_;   // frames a second to hold
-    Uint64 epoch_ = 0;      // counter value of frame 0 of the current schedule (0: none)
-    Uint64 frameIndex_ = 0; // frames presented since epoch_
+    Uint64 epoch_ = 0;      // counter value when frame 0 of the current schedule ended (0: none)
+    Uint64 frameIndex_ = 0; // the frame the last wait led into: frame n starts at epoch_ + n/60 s
 };
 
 // ---- sdl_screen.cpp -------------------------------------------------------

@@ -80,7 +80,8 @@ std::string VideoDriver();
 
 // Turns FlipBackBuffer's hold to 60 frames a second off (false) or on again.
 void SetPacing(bool paced);
-// A function FlipBackBuffer calls after presenting each frame (nullptr: none).
+// A function FlipBackBuffer calls after presenting each frame, before its wait
+// for the next frame's time (nullptr: none).
 void SetFlipObserver(void (*observer)());
 // Moves GetMilliseconds's clock forward.
 void AdvanceClock(int milliseconds);

@@ -255,6 +255,38 @@ TEST_F(WindowTest, FlipHoldsSixtyFramesASecond) {
     EXPECT_LE(elapsed, 1500) << "nor much slower (a loaded machine may stall a frame or two)";
 }
 
+Clock::time_point presentedAt;
+
+void NotePresent() {
+    presentedAt = Clock::now();
+}
+
+TEST_F(WindowTest, FlipPresentsTheFrameAtOnceAndWaitsAfterwards) {
+    platform::sdl_testing::SetFlipObserver(NotePresent);
+    FlipBackBuffer();
+    int presentedFirst = 0;
+    for (int i = 0; i < 30; ++i) {
+        auto called = Clock::now();
+        ASSERT_EQ(FlipBackBuffer(), 0);
+        auto returned = Clock::now();
+        presentedFirst += presentedAt - called < (returned - called) / 4 ? 1 : 0;
+    }
+    platform::sdl_testing::SetFlipObserver(nullptr);
+    // A loaded machine may stall a present now and then.
+    EXPECT_GE(presentedFirst, 25) << "the frame reaches the window before the wait for the next one";
+}
+
+TEST_F(WindowTest, AfterAPauseFlipStartsAFreshPaceInsteadOfRushing) {
+    FlipBackBuffer();
+    FlipBackBuffer();
+    SDL_Delay(300);  // eighteen frames late
+    auto start = Clock::now();
+    for (int i = 0; i < 30; ++i) {
+        ASSERT_EQ(FlipBackBuffer(), 0);
+    }
+    EXPECT_GE(MillisecondsSince(start), 480) << "no frame is rushed out to make up for the pause";
+}
+
 TEST_F(WindowTest, EndPlatformReleasesTheLockAndStartsAgain) {
     EXPECT_EQ(EndPlatform(), 0);
     started_ = false;

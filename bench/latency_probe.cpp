@@ -1,0 +1,290 @@
+// The latency probe: plays the real game from outside, through the X server,
+// as a player at a keyboard would. In a game it presses Up or Down at random
+// moments and times each press to the first presented frame in which the
+// character stands in the new lane; it also times every presented frame of
+// play. Between games it answers the title and the result screen with Enter.
+//
+//   latency_probe <pid of the game> <name> [presses] [seconds of play] [seed]
+//
+// prints "figure latency.<name>.*" (key to screen, see PrintLatency) and
+// "figure pacing.<name>.*" (presented frames of play, see PrintPacing), once
+// it has measured that many presses (200) and frame intervals of play that
+// add up to that many seconds (60).
+//
+// The character is found by reading a strip of the window across the three
+// lanes, at least once a millisecond and at once after each presented frame.
+// Of each lane the strip looks at the rows that only the character ever
+// covers there (below the items of its lane, above those of the next), so
+// passing items never read as a move.
+#include "bench/probe_figures.h"
+#include "bench/probe_window.h"
+
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using probe::NowMs;
+
+// The strip: columns 44-75 (the character's body, whatever its picture),
+// rows 150-479.
+constexpr probe::Area Strip{44, 150, 32, 330};
+// Rows of the strip, per lane (top, middle, bottom), that only the character
+// covers: the lower part of its 150-pixel picture at y 70, 210 and 350.
+constexpr int BandFirstRow[3] = {0, 140, 280};  // y 150, 290, 430
+constexpr int BandRows[3] = {55, 55, 50};
+
+// A pixel differs from the field's when its channels differ by more than this in sum.
+constexpr int PixelTolerance = 60;
+// Share of a lane's pixels that differ from the field: the character is there
+// above the first, nothing is there below the second.
+constexpr double OccupiedShare = 0.4;
+constexpr double EmptyShare = 0.03;
+
+constexpr double HoldMs = 50;            // a press is released after this
+constexpr double LostMs = 500;           // a press that moves nothing within this is lost
+constexpr double ShortestGapMs = 120;    // between a press's answer (or release) and the next press
+constexpr double LongestGapMs = 400;
+constexpr double EnterEveryMs = 1500;    // Enter again on a screen that stays
+constexpr double GiveUpMs = 15 * 60e3;   // the whole run
+
+// What the strip shows.
+enum Screen : int {
+    PlayTop = 0,     // a game, the character in that lane
+    PlayMiddle = 1,
+    PlayBottom = 2,
+    EmptyField = 3,  // the field without the character (READY/GO)
+    OtherScreen = 4  // title, result, or anything else
+};
+
+bool Differs(std::uint32_t a, std::uint32_t b) {
+    auto channel = [](std::uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); };
+    int sum = 0;
+    for (int shift : {0, 8, 16}) {
+        sum += std::abs(channel(a, shift) - channel(b, shift));
+    }
+    return sum > PixelTolerance;
+}
+
+// The share of a lane's band that differs from the empty field.
+double DifferingShare(const std::vector<std::uint32_t>& pixels, const std::vector<std::uint32_t>& field,
+                      int lane) {
+    int differing = 0;
+    const int first = BandFirstRow[lane] * Strip.width;
+    const int count = BandRows[lane] * Strip.width;
+    for (int i = first; i < first + count; ++i) {
+        differing += Differs(pixels[static_cast<size_t>(i)], field[static_cast<size_t>(i)]) ? 1 : 0;
+    }
+    return static_cast<double>(differing) / count;
+}
+
+Screen Classify(const std::vector<std::uint32_t>& pixels, const std::vector<std::uint32_t>& field) {
+    int occupied = -1;
+    int empty = 0;
+    for (int lane = 0; lane < 3; ++lane) {
+        double share = DifferingShare(pixels, field, lane);
+        if (share >= OccupiedShare) {
+            occupied = occupied == -1 ? lane : 3;
+        } else if (share <= EmptyShare) {
+            ++empty;
+        }
+    }
+    if (empty == 3) {
+        return EmptyField;
+    }
+    if (empty == 2 && occupied >= 0 && occupied < 3) {
+        return static_cast<Screen>(occupied);
+    }
+    return OtherScreen;
+}
+
+int SharePercentDiffering(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+    int differing = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        differing += Differs(a[i], b[i]) ? 1 : 0;
+    }
+    return static_cast<int>(100.0 * differing / static_cast<double>(a.size()));
+}
+
+// Presses a key and releases it HoldMs later.
+void Tap(probe::GameWindow& window, unsigned long keysym) {
+    window.SendKey(keysym, true);
+    const double until = NowMs() + HoldMs;
+    while (NowMs() < until) {
+        window.WaitForFrames(until - NowMs());
+    }
+    window.SendKey(keysym, false);
+}
+
+// Lets the window present frames for a while.
+void Watch(probe::GameWindow& window, double milliseconds) {
+    const double until = NowMs() + milliseconds;
+    while (NowMs() < until) {
+        window.WaitForFrames(until - NowMs());
+    }
+}
+
+// From the title, starts a game and learns what the empty field looks like in
+// the strip (during READY, when the character is not drawn yet).
+std::vector<std::uint32_t> StartFirstGame(probe::GameWindow& window) {
+    Watch(window, 1500);  // the title appears
+    const std::vector<std::uint32_t> title = window.ReadArea();
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        Tap(window, XK_Return);
+        const double until = NowMs() + 3000;
+        while (NowMs() < until && SharePercentDiffering(window.ReadArea(), title) < 10) {
+            window.WaitForFrames(5);
+        }
+        if (NowMs() >= until) {
+            continue;  // the title is still there
+        }
+        Watch(window, 400);
+        const std::vector<std::uint32_t> first = window.ReadArea();
+        Watch(window, 100);
+        if (SharePercentDiffering(window.ReadArea(), first) == 0) {
+            return first;
+        }
+    }
+    throw std::runtime_error("no game started from the title");
+}
+
+struct Press {
+    bool waiting = false;      // sent, its answer not seen yet
+    double sentAt = 0;         // when the key went down
+    Screen target = PlayTop;   // the lane that answers it
+};
+
+struct Run {
+    std::vector<double> latencies;  // key-to-screen times of the measured presses
+    std::vector<double> intervals;  // between two presented frames of play
+    double playMs = 0;              // sum of the intervals
+    int lost = 0;                   // presses that moved nothing within LostMs
+    int discarded = 0;              // presses that a game's end overtook
+    int together = 0;               // frames of play that reached the probe with the one before
+};
+
+Run Measure(probe::GameWindow& window, const std::vector<std::uint32_t>& field, size_t presses,
+            double playSeconds, unsigned seed) {
+    std::mt19937 generator(seed);
+    std::uniform_real_distribution<double> gap(ShortestGapMs, LongestGapMs);
+    Run run;
+    Press press;
+    unsigned long heldKey = 0;   // keysym held down, 0 for none
+    double releaseAt = 0;
+    double nextPressAt = NowMs() + gap(generator);
+    double lastFrameAt = -1;
+    bool lastFramePlay = false;
+    double otherSince = -1;      // since when the strip shows neither a game nor the field
+    double lastEnterAt = -1e9;
+    const double giveUpAt = NowMs() + GiveUpMs;
+
+    while (run.latencies.size() < presses || run.playMs < playSeconds * 1e3) {
+        double now = NowMs();
+        if (now > giveUpAt) {
+            throw std::runtime_error("the run took too long");
+        }
+        // Wake at the next press's moment, else read at least once a millisecond.
+        double timeout = 1.0;
+        if (!press.waiting && heldKey == 0) {
+            timeout = std::clamp(nextPressAt - now, 0.0, 1.0);
+        }
+        const probe::GameWindow::Frames frames = window.WaitForFrames(timeout);
+        const double at = frames.count > 0 ? frames.arrival : NowMs();
+        const Screen screen = Classify(window.ReadArea(), field);
+        const bool play = screen <= PlayBottom;
+        if (frames.count > 0) {
+            if (play && lastFramePlay) {
+                // Frames that reached the probe together count as they came:
+                // the first after the whole gap, the others at no interval.
+                run.intervals.push_back(at - lastFrameAt);
+                run.intervals.insert(run.intervals.end(), static_cast<size_t>(frames.count - 1), 0.0);
+                run.playMs += at - lastFrameAt;
+                run.together += frames.count - 1;
+            }
+            lastFrameAt = at;
+            lastFramePlay = play;
+        }
+
+        if (press.waiting) {
+            if (!play) {
+                ++run.discarded;  // the game ended (or the picture is not a game's) under the press
+                press.waiting = false;
+            } else if (screen == press.target) {
+                run.latencies.push_back(at - press.sentAt);
+                press.waiting = false;
+                nextPressAt = std::max(at, releaseAt) + gap(generator);
+            } else if (at - press.sentAt > LostMs) {
+                ++run.lost;
+                press.waiting = false;
+                nextPressAt = at + gap(generator);
+            }
+        }
+        if (heldKey != 0 && NowMs() >= releaseAt) {
+            window.SendKey(heldKey, false);
+            heldKey = 0;
+        }
+
+        otherSince = screen == OtherScreen ? (otherSince < 0 ? at : otherSince) : -1;
+        if (heldKey == 0 && otherSince >= 0 && at - otherSince > 500 && at - lastEnterAt > EnterEveryMs) {
+            // The result screen (or the title): はい / スタート is chosen at first.
+            heldKey = XK_Return;
+            lastEnterAt = NowMs();
+            releaseAt = lastEnterAt + HoldMs;
+            window.SendKey(heldKey, true);
+        } else if (play && heldKey == 0 && !press.waiting && NowMs() >= nextPressAt &&
+                   run.latencies.size() < presses) {
+            // Up from the bottom, down from the top, either from the middle.
+            bool up = screen == PlayBottom || (screen == PlayMiddle && (generator() & 1) != 0);
+            press.target = static_cast<Screen>(screen + (up ? -1 : 1));
+            heldKey = up ? XK_Up : XK_Down;
+            press.sentAt = NowMs();
+            window.SendKey(heldKey, true);
+            press.waiting = true;
+            releaseAt = press.sentAt + HoldMs;
+        }
+    }
+    if (heldKey != 0) {
+        window.SendKey(heldKey, false);
+    }
+    return run;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s <pid of the game> <name> [presses] [seconds of play] [seed]\n", argv[0]);
+        return 2;
+    }
+    const auto pid = static_cast<pid_t>(std::atoi(argv[1]));
+    const std::string name = argv[2];
+    const size_t presses = argc > 3 ? static_cast<size_t>(std::atoi(argv[3])) : 200;
+    const double playSeconds = argc > 4 ? std::atof(argv[4]) : 60;
+    const unsigned seed = argc > 5 ? static_cast<unsigned>(std::atoi(argv[5])) : 1;
+    try {
+        probe::GameWindow window(pid, Strip, 30e3);
+        const std::vector<std::uint32_t> field = StartFirstGame(window);
+        Run run = Measure(window, field, presses, playSeconds, seed);
+        probe::PrintLatency("latency." + name, run.latencies);
+        std::printf("figure latency.%s.lost %d\nfigure latency.%s.discarded %d\n", name.c_str(), run.lost,
+                    name.c_str(), run.discarded);
+        probe::PrintPacing("pacing." + name, run.intervals);
+        std::printf("figure pacing.%s.together %d\n", name.c_str(), run.together);
+        if (run.lost > static_cast<int>(presses / 20)) {
+            std::fprintf(stderr, "%d presses moved nothing: the probe lost the character\n", run.lost);
+            return 1;
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "latency_probe: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

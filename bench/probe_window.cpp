@@ -1,0 +1,220 @@
+#include "bench/probe_window.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
+#include <poll.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+namespace probe {
+namespace {
+
+// The last X error, for the call that caused it to report.
+int lastError = 0;
+
+int NoteError(Display*, XErrorEvent* event) {
+    lastError = event->error_code;
+    return 0;
+}
+
+// The process id a window carries in _NET_WM_PID, or 0.
+pid_t WindowPid(Display* display, Window window, Atom pidAtom) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    pid_t pid = 0;
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) == Success &&
+        data != nullptr && format == 32 && count == 1) {
+        pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return pid;
+}
+
+// A viewable window of the process under `parent` (depth first), or None.
+Window FindWindowOf(Display* display, Window parent, pid_t pid, Atom pidAtom) {
+    Window root = None;
+    Window parentOut = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, parent, &root, &parentOut, &children, &count) == 0) {
+        return None;
+    }
+    Window found = None;
+    for (unsigned int i = 0; i < count && found == None; ++i) {
+        XWindowAttributes attributes{};
+        if (WindowPid(display, children[i], pidAtom) == pid &&
+            XGetWindowAttributes(display, children[i], &attributes) != 0 &&
+            attributes.map_state == IsViewable) {
+            found = children[i];
+        } else {
+            found = FindWindowOf(display, children[i], pid, pidAtom);
+        }
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return found;
+}
+
+}  // namespace
+
+double NowMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+struct GameWindow::Connection {
+    Display* display = nullptr;
+    Window window = None;
+    int damageEventBase = 0;
+    Damage damage = None;
+    XShmSegmentInfo segment{};
+    XImage* image = nullptr;
+    Area area;
+
+    ~Connection() {
+        if (image != nullptr) {
+            XShmDetach(display, &segment);
+            XDestroyImage(image);  // frees the XImage, not the segment
+            shmdt(segment.shmaddr);
+        }
+        if (damage != None) {
+            XDamageDestroy(display, damage);
+        }
+        if (display != nullptr) {
+            XCloseDisplay(display);
+        }
+    }
+};
+
+GameWindow::GameWindow(pid_t pid, Area area, double timeoutMs) : connection_(new Connection) {
+    Connection& c = *connection_;
+    c.area = area;
+    c.display = XOpenDisplay(nullptr);
+    if (c.display == nullptr) {
+        throw std::runtime_error("cannot open the display");
+    }
+    XSetErrorHandler(NoteError);
+    int event = 0;
+    int error = 0;
+    int major = 0;
+    int minor = 0;
+    if (!XTestQueryExtension(c.display, &event, &error, &major, &minor)) {
+        throw std::runtime_error("the X server has no XTest extension");
+    }
+    if (!XShmQueryExtension(c.display)) {
+        throw std::runtime_error("the X server has no shared-memory extension");
+    }
+    if (!XDamageQueryExtension(c.display, &c.damageEventBase, &error)) {
+        throw std::runtime_error("the X server has no DAMAGE extension");
+    }
+
+    const Atom pidAtom = XInternAtom(c.display, "_NET_WM_PID", False);
+    const double deadline = NowMs() + timeoutMs;
+    while ((c.window = FindWindowOf(c.display, DefaultRootWindow(c.display), pid, pidAtom)) == None) {
+        if (NowMs() > deadline) {
+            throw std::runtime_error("no window of process " + std::to_string(pid) + " appeared");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(c.display, c.window, &attributes);
+    if (area.x < 0 || area.y < 0 || area.x + area.width > attributes.width ||
+        area.y + area.height > attributes.height) {
+        throw std::runtime_error("the area to read lies outside the window");
+    }
+
+    c.image = XShmCreateImage(c.display, attributes.visual, static_cast<unsigned>(attributes.depth),
+                              ZPixmap, nullptr, &c.segment, static_cast<unsigned>(area.width),
+                              static_cast<unsigned>(area.height));
+    if (c.image == nullptr || c.image->bits_per_pixel != 32 || c.image->red_mask != 0xFF0000 ||
+        c.image->green_mask != 0xFF00 || c.image->blue_mask != 0xFF) {
+        throw std::runtime_error("the window's pixels are not 32-bit RGB");
+    }
+    c.segment.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(c.image->bytes_per_line) *
+                                              static_cast<size_t>(area.height), IPC_CREAT | 0600);
+    if (c.segment.shmid < 0) {
+        throw std::runtime_error("no shared memory segment");
+    }
+    c.segment.shmaddr = c.image->data = static_cast<char*>(shmat(c.segment.shmid, nullptr, 0));
+    c.segment.readOnly = False;
+    XShmAttach(c.display, &c.segment);
+    XSync(c.display, False);
+    shmctl(c.segment.shmid, IPC_RMID, nullptr);  // goes away with the last detach
+    if (lastError != 0) {
+        throw std::runtime_error("the X server cannot attach the shared memory");
+    }
+
+    c.damage = XDamageCreate(c.display, c.window, XDamageReportRawRectangles);
+    XSetInputFocus(c.display, c.window, RevertToParent, CurrentTime);
+    XSync(c.display, False);
+    pixels_.resize(static_cast<size_t>(area.width) * static_cast<size_t>(area.height));
+}
+
+GameWindow::~GameWindow() = default;
+
+GameWindow::Frames GameWindow::WaitForFrames(double timeoutMs) {
+    Connection& c = *connection_;
+    const double deadline = NowMs() + timeoutMs;
+    Frames frames;
+    for (;;) {
+        while (XPending(c.display) > 0) {
+            XEvent event;
+            XNextEvent(c.display, &event);
+            if (event.type == c.damageEventBase + XDamageNotify &&
+                !reinterpret_cast<XDamageNotifyEvent*>(&event)->more) {
+                ++frames.count;
+                frames.arrival = NowMs();
+            }
+        }
+        const double left = deadline - NowMs();
+        if (frames.count > 0 || left <= 0) {
+            return frames;
+        }
+        pollfd fd{ConnectionNumber(c.display), POLLIN, 0};
+        timespec wait{};
+        wait.tv_sec = static_cast<time_t>(left / 1e3);
+        wait.tv_nsec = static_cast<long>(std::fmod(left, 1e3) * 1e6);
+        ppoll(&fd, 1, &wait, nullptr);
+    }
+}
+
+const std::vector<std::uint32_t>& GameWindow::ReadArea() {
+    Connection& c = *connection_;
+    if (!XShmGetImage(c.display, c.window, c.image, c.area.x, c.area.y, AllPlanes) || lastError != 0) {
+        throw std::runtime_error("cannot read the window (has the game ended?)");
+    }
+    for (int row = 0; row < c.area.height; ++row) {
+        const auto* line = reinterpret_cast<const std::uint32_t*>(c.image->data + row * c.image->bytes_per_line);
+        for (int column = 0; column < c.area.width; ++column) {
+            pixels_[static_cast<size_t>(row * c.area.width + column)] = line[column] & 0xFFFFFF;
+        }
+    }
+    return pixels_;
+}
+
+void GameWindow::SendKey(unsigned long keysym, bool down) {
+    Connection& c = *connection_;
+    XTestFakeKeyEvent(c.display, XKeysymToKeycode(c.display, keysym), down ? True : False, CurrentTime);
+    XFlush(c.display);
+}
+
+}  // namespace probe

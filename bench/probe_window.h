@@ -1,0 +1,57 @@
+// The latency probe's view of the game from outside, through the X server:
+// the game's window found by its process id, a rectangle of its pixels read
+// through shared memory, each presented frame seen as a damage event, and key
+// presses sent with XTest, as a keyboard would send them.
+#ifndef NIKU_BENCH_PROBE_WINDOW_H
+#define NIKU_BENCH_PROBE_WINDOW_H
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace probe {
+
+// Milliseconds on the monotonic clock.
+double NowMs();
+
+// A rectangle of the window, in window coordinates.
+struct Area {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+class GameWindow {
+public:
+    // Opens $DISPLAY, waits up to `timeoutMs` for a viewable window of the
+    // process `pid`, gives it the keyboard focus and starts watching its
+    // frames and reading `area`. Throws std::runtime_error with the reason.
+    GameWindow(pid_t pid, Area area, double timeoutMs);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // Frames presented since the last wait, and when the probe saw them.
+    struct Frames {
+        int count = 0;        // 0: none within the time
+        double arrival = -1;  // when the newest arrived (NowMs)
+    };
+    // Waits until a frame is presented or `timeoutMs` has passed.
+    Frames WaitForFrames(double timeoutMs);
+    // Reads the area: width x height pixels 0x00RRGGBB, row by row.
+    const std::vector<std::uint32_t>& ReadArea();
+    // Presses (down) or releases a key, given as an X keysym.
+    void SendKey(unsigned long keysym, bool down);
+
+private:
+    struct Connection;
+    std::unique_ptr<Connection> connection_;
+    std::vector<std::uint32_t> pixels_;
+};
+
+}  // namespace probe
+
+#endif
