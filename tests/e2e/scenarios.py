@@ -312,22 +312,36 @@ def a_few_games_under_valgrind():
         check(not errors, "memcheck found errors in our code:\n" + "\n".join(errors))
 
 
-def find_track(heard, track, after=0, length=4410, skip=2 * 44100):
+def find_near(heard, value, start, tolerance):
+    """The first place at or after start whose sample lies within tolerance
+    of the value, or None."""
+    found = None
+    for candidate in range(value - tolerance, value + tolerance + 1):
+        try:
+            at = heard.index(candidate, start, len(heard) if found is None else found)
+        except ValueError:
+            continue
+        found = at
+    return found
+
+
+def find_track(heard, track, after=0, length=4410, skip=2 * 44100, tolerance=4):
     """Where in the recording the track starts playing from its beginning, at
     or after the given sample, or None. A tenth of a second of the track, a
     second after its first sound (past any effect still ringing when it
-    starts), is matched sample for sample."""
+    starts), is matched sample for sample, within a few steps: the decoders
+    round differently, and the mixer plays every sound at a quarter of its
+    level and brings the sum back up (its headroom), which rounds too."""
     lead = first_sound(track) + skip
     probe = track[lead:lead + length]
     first = probe[0]
     position = after
     while True:
-        try:
-            position = heard.index(first, position)
-        except ValueError:
+        position = find_near(heard, first, position, tolerance)
+        if position is None:
             return None
         if (position - lead) % 2 == 0 and all(
-                abs(a - b) <= 2 for a, b in zip(heard[position:position + length], probe)):
+                abs(a - b) <= tolerance for a, b in zip(heard[position:position + length], probe)):
             return position - lead
         position += 1
 
