@@ -11,6 +11,9 @@
 //
 // No audio device: the mixer is reopened on SDL's "dummy" driver, so the game
 // runs silent and its loads still give handles.
+//
+// Every chunk plays at a quarter of its level; the limiter at the end of the
+// mix (sdl_limiter.cpp) brings the sum back up without letting it clip.
 #include "platform/sdl/sdl_sound.h"
 
 #include "platform/common/report.h"

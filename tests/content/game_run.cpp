@@ -34,6 +34,12 @@ GameRun::GameRun(const std::string& audioDriver) {
     EXPECT_TRUE(started_) << "the platform did not start";
 }
 
+long GameRun::RecordedBytes() const {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(folder_ + "/audio.raw", error);
+    return error ? 0 : static_cast<long>(size);
+}
+
 std::vector<std::int16_t> GameRun::EndAndReadRecording() {
     if (started_) {
         EndPlatform();

@@ -17,6 +17,8 @@ public:
     GameRun& operator=(const GameRun&) = delete;
 
     bool started() const { return started_; }
+    // Bytes the disk driver has written to audio.raw so far.
+    long RecordedBytes() const;
     // Ends the platform (the disk driver closes its file) and returns the
     // recording as interleaved 16-bit stereo samples.
     std::vector<std::int16_t> EndAndReadRecording();

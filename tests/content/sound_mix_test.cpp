@@ -64,8 +64,14 @@ TEST(WorstCaseMix, NeverReachesFullScaleAndStaysUnderMinusOneDb) {
     EXPECT_EQ(PlaySoundHandle(steak, PlayModeOnce, 1), 0);
     EXPECT_EQ(PlaySoundHandle(salad, PlayModeOnce, 1), 0);
     EXPECT_EQ(platform::sdl_testing::SoundInstanceCount(miss), 3);
+    const long before = run.RecordedBytes();
     SDL_UnlockAudioDevice(device);
-    SleepMilliseconds(1500);  // past the end of the longest effect
+    // Past the end of the longest effect (the driver keeps real time, or
+    // falls behind it on a busy machine).
+    const long wanted = before + 2L * 2 * 2 * kRate;
+    for (int waited = 0; run.RecordedBytes() < wanted && waited < 20000; waited += 50) {
+        SleepMilliseconds(50);
+    }
     const std::vector<std::int16_t> heard = run.EndAndReadRecording();
 
     // From the first sound on: the five starts and their whole length.
