@@ -1,6 +1,6 @@
 // The levels of the built sounds, as the game decodes them: the music sits
 // at one loudness with headroom above it, the effects stand out over the
-// loudest stretch of any music, and the play and title tracks are long
+// loudest stretch of the play track, and the play and title tracks are long
 // enough to be heard over and over.
 #include <gtest/gtest.h>
 
