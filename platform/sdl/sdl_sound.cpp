@@ -11,11 +11,15 @@
 //
 // No audio device: the mixer is reopened on SDL's "dummy" driver, so the game
 // runs silent and its loads still give handles.
+//
+// Every chunk plays at a quarter of its level; the limiter at the end of the
+// mix (sdl_limiter.cpp) brings the sum back up without letting it clip.
 #include "platform/sdl/sdl_sound.h"
 
 #include "platform/common/report.h"
 #include "platform/common/text_encoding.h"
 #include "platform/platform.h"
+#include "platform/sdl/sdl_limiter.h"
 #include "platform/sdl/sdl_state.h"
 
 #include <SDL_mixer.h>
@@ -64,6 +68,7 @@ struct SoundState {
     std::deque<int> queue;                       // handles waiting for the decoder
     bool stopping = false;                       // EndSound asks the decoder to finish
     std::thread decoder;                         // the background decoder (started on demand)
+    int chunkVolume = MIX_MAX_VOLUME;            // every decoded chunk's volume (headroom for the limiter)
 
     // A program that ends without EndPlatform (exit after a failed start-up)
     // still stops the decoder: a joinable std::thread would terminate it.
@@ -131,6 +136,9 @@ Mix_Chunk* Decode(const Uint8* data, size_t size) {
     if (chunk != nullptr && chunk->alen == 0) {
         Mix_FreeChunk(chunk);
         chunk = nullptr;
+    }
+    if (chunk != nullptr) {
+        Mix_VolumeChunk(chunk, sound.chunkVolume);
     }
     return chunk;
 }
@@ -232,6 +240,7 @@ bool StartSound(std::string& reason) {
         }
     }
     sound.open = true;
+    sound.chunkVolume = StartLimiter() ? MixHeadroomVolume : MIX_MAX_VOLUME;
     const char* driver = SDL_GetCurrentAudioDriver();
     sound.driver = driver != nullptr ? driver : "";
     Mix_AllocateChannels(32);

@@ -12,6 +12,7 @@
 //   sdl_fonts.h/.cpp  font faces: the game's face names to installed files
 //   sdl_text.h/.cpp   fonts, text drawing and the text cache
 //   sdl_sound.h/.cpp  MP3 sounds, their instances, background decoding
+//   sdl_limiter.h/.cpp  the mix's headroom and its limiter
 //   sdl_keyboard.cpp  the scancode-to-DirectInput table and key reads
 //   sdl_held_keys.cpp keys already held when the window got the focus, told to SDL
 //   sdl_clock_os.cpp  clock, sleep, calendar time, file existence

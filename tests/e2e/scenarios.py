@@ -312,24 +312,77 @@ def a_few_games_under_valgrind():
         check(not errors, "memcheck found errors in our code:\n" + "\n".join(errors))
 
 
-def find_track(heard, track, after=0, length=4410, skip=2 * 44100):
+def find_near(heard, value, start, tolerance):
+    """The first place at or after start whose sample lies within tolerance
+    of the value, or None."""
+    found = None
+    for candidate in range(value - tolerance, value + tolerance + 1):
+        try:
+            at = heard.index(candidate, start, len(heard) if found is None else found)
+        except ValueError:
+            continue
+        found = at
+    return found
+
+
+def find_track(heard, track, after=0, length=4410, skip=2 * 44100, tolerance=4):
     """Where in the recording the track starts playing from its beginning, at
     or after the given sample, or None. A tenth of a second of the track, a
     second after its first sound (past any effect still ringing when it
-    starts), is matched sample for sample."""
+    starts), is matched sample for sample, within a few steps: the decoders
+    round differently, and the mixer plays every sound at a quarter of its
+    level and brings the sum back up (its headroom), which rounds too."""
     lead = first_sound(track) + skip
     probe = track[lead:lead + length]
-    first = probe[0]
-    position = after
+    # The probe's loudest sample is looked for first: few samples come near it.
+    anchor = max(range(len(probe)), key=lambda i: abs(probe[i]))
+    position = after + anchor
     while True:
-        try:
-            position = heard.index(first, position)
-        except ValueError:
+        position = find_near(heard, probe[anchor], position, tolerance)
+        if position is None:
             return None
-        if (position - lead) % 2 == 0 and all(
-                abs(a - b) <= 2 for a, b in zip(heard[position:position + length], probe)):
-            return position - lead
+        start = position - anchor
+        if start >= after and (start - lead) % 2 == 0 and all(
+                abs(a - b) <= tolerance for a, b in zip(heard[start:start + length], probe)):
+            return start - lead
         position += 1
+
+
+@scenario
+def a_minute_of_play_never_clips():
+    """A minute of ordinary play, recorded: the play track with the effects
+    of steaks caught, salads eaten and steaks missed over it (the character
+    moves between the lanes all the time), the result screen and はい into the
+    next game. No sample may reach full scale."""
+    with Game(audio="disk") as game:
+        raw = os.path.join(game.folder, "audio.raw")
+        game.env["SDL_DISKAUDIOFILE"] = raw
+        game.start()
+        start_game_from_title(game)
+        began = time.monotonic()
+        moves = ["Up", "Down", "Down", "Up"]
+        games = 1
+        while time.monotonic() - began < 60:
+            shot = game.screenshot()
+            if screens.result_kind(shot) is not None:
+                if screens.answer(shot) == "no":  # a move landed on the result screen
+                    game.press("Up")
+                game.press("Return")  # はい
+                game.wait_for_screen(screens.is_playing, 10, "the next game")
+                games += 1
+            game.press(moves[0], after=0.25)
+            moves.append(moves.pop(0))
+        quit_with_escape(game)
+        heard = array.array("h")
+        with open(raw, "rb") as f:
+            heard.frombytes(f.read())
+
+    check(len(heard) >= 55 * 2 * 44100, f"only {len(heard) / 88200:.1f} s recorded")
+    clipped = sum(1 for s in heard if s >= 32767 or s <= -32767)
+    loudest = max(abs(s) for s in heard)
+    check(loudest > 8000, f"the play is too quiet to be heard (peak {loudest})")
+    check(clipped == 0, f"{clipped} samples at full scale in {games} games")
+    print(f"{len(heard) / 88200:.1f} s of {games} games, peak {loudest} of 32767")
 
 
 @scenario
