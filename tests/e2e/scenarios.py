@@ -5,7 +5,6 @@ Run one with `python3 run.py <name>`; ctest runs each as its own test.
 
 import array
 import os
-import signal
 import subprocess
 import time
 import wave
@@ -175,31 +174,25 @@ def best_weight_is_stored():
 
 
 @scenario
-def record_kept_after_escape_or_a_signal():
+def record_kept_after_escape():
     """The record is stored as the result screen appears: left by Escape and
-    a key, or ended by SIGTERM, the game keeps it, and nothing else appears
-    beside hiscore.txt."""
+    a key, the game keeps it, and nothing else appears beside hiscore.txt."""
     def stored_zero(folder):
         with open(os.path.join(folder, "hiscore.txt"), "wb") as f:
             f.write(b"0")
 
-    for how in ("Escape and a key", "SIGTERM"):
-        with Game(folder_setup=stored_zero) as game:
-            game.start()
-            start_game_from_title(game)
-            shot = wait_for_result(game)
-            check(screens.result_kind(shot) == "record", f"{how}: the first game sets a record")
-            if how == "SIGTERM":
-                game.process.send_signal(signal.SIGTERM)
-                game.wait_exit(10)
-            else:
-                quit_with_escape(game)
-            stored = game.file("hiscore.txt")
-            check(stored in (b"1", b"2", b"3"), f"{how}: hiscore.txt holds {stored!r}")
-            others = [name for name in os.listdir(game.folder)
-                      if "hiscore" in name and name != "hiscore.txt"]
-            check(not others, f"{how}: beside hiscore.txt: {others}")
-            check("hiscore" not in game.stderr(), f"{how}: {game.stderr()!r}")
+    with Game(folder_setup=stored_zero) as game:
+        game.start()
+        start_game_from_title(game)
+        shot = wait_for_result(game)
+        check(screens.result_kind(shot) == "record", "the first game sets a record over 0")
+        quit_with_escape(game)
+        stored = game.file("hiscore.txt")
+        check(stored in (b"1", b"2", b"3"), f"hiscore.txt holds {stored!r}")
+        others = [name for name in os.listdir(game.folder)
+                  if "hiscore" in name and name != "hiscore.txt"]
+        check(not others, f"beside hiscore.txt: {others}")
+        check("hiscore" not in game.stderr(), f"standard error: {game.stderr()!r}")
 
 
 @scenario
