@@ -17,9 +17,10 @@ int ReadHighScore();
 // Replaces the stored number with `value`, written whole to a new file that
 // takes the old one's place in one step: a failure, a full disk or a crash
 // leaves the old number or the new one, never a part. A link stays a link
-// and the file it names gets the number; the file keeps its mode; one the
-// user may not write is left alone. A failure says why in one line on
-// standard error. Returns 0 when stored, -1 when the old file was left alone.
+// and the file it names gets the number; the file keeps its mode and owner;
+// one the user may not write is left alone. A failure says why in one line
+// on standard error. Returns 0 when stored, -1 when the old file was left
+// alone.
 int StoreHighScore(int value);
 
 #endif

@@ -1,8 +1,9 @@
 // A store of the best weight that fails must leave the old number, say why in
 // one line on standard error and let the game go on: a folder in the file's
-// place, a read-only file system, a full one, and a store killed half-way. The file systems are real: a small
-// tmpfs mounted in a private mount namespace of a child process (root is
-// needed for that; permission bits alone stop no write of root's).
+// place, a read-only file system, a full one, and a store killed half-way.
+// The file systems are real: a small tmpfs mounted in a private mount
+// namespace of a child process (root is needed for that; permission bits
+// alone stop no write of root's).
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
