@@ -12,12 +12,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -219,13 +220,19 @@ TEST_F(HighScoreFailureTest, KilledStoreLeavesAWholeNumber) {
         EXPECT_EQ(script::ReadFile("hiscore.txt"), stored);
     }
     // A killed store may leave its own temporary file, under a name made for
-    // it; nothing else appears beside the file.
-    const std::regex temporary(R"(\.hiscore\.txt\.[A-Za-z0-9]{6})");
+    // it (".hiscore.txt." and six letters or digits); nothing else appears
+    // beside the file.
+    const std::string temporary = ".hiscore.txt.";
     for (const auto& entry : std::filesystem::directory_iterator(".")) {
         const std::string name = entry.path().filename().string();
-        if (name.find("hiscore") != std::string::npos && name != "hiscore.txt") {
-            EXPECT_TRUE(std::regex_match(name, temporary)) << name;
+        if (name.find("hiscore") == std::string::npos || name == "hiscore.txt") {
+            continue;
         }
+        const std::string made = name.substr(std::min(name.size(), temporary.size()));
+        const bool madeName = std::all_of(made.begin(), made.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) != 0;
+        });
+        EXPECT_TRUE(name.rfind(temporary, 0) == 0 && made.size() == 6 && madeName) << name;
     }
 }
 
