@@ -8,7 +8,6 @@
 #include "play/play_state.h"
 
 const char* const highScoreFile = "hiscore.txt";
-const char* const highScoreTempFile = "hiscore.txt.tmp";
 
 // What a file without a number reads as.
 static const int NoNumberScore = 999;
@@ -76,32 +75,12 @@ static int ReadStoredScore() {
 }
 
 int StoreHighScore(int value) {
-    // "w" empties a temporary file that an interrupted store left behind.
-    FILE* file = std::fopen(highScoreTempFile, "w");
-    if (file == nullptr) {
-        return -1;
-    }
-    int written = std::fprintf(file, "%d", value) > 0;
-    if (std::fflush(file) != 0 || std::ferror(file) != 0) {
-        written = 0;
-    }
-    if (std::fclose(file) != 0) {
-        written = 0;
-    }
-    // The rename replaces the old file in one step: a crash leaves the old
-    // number or the new one, never a part.
-    if (written == 0 || std::rename(highScoreTempFile, highScoreFile) != 0) {
-        std::remove(highScoreTempFile);
-        return -1;
-    }
-    return 0;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    return ReplaceFileContents(highScoreFile, text) == 0 ? 0 : -1;
 }
 
 int ReadHighScore() {
-    // A store cut short by a crash may have left its temporary file.
-    if (PathFileExistsA(highScoreTempFile) != 0) {
-        std::remove(highScoreTempFile);
-    }
     if (PathFileExistsA(highScoreFile) == 0) {
         StoreHighScore(0);
     }

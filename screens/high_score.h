@@ -3,9 +3,8 @@
 #ifndef NIKU_SCREENS_HIGH_SCORE_H
 #define NIKU_SCREENS_HIGH_SCORE_H
 
-// The file and the temporary file a new number is written to first.
-extern const char* const highScoreFile;      // hiscore.txt
-extern const char* const highScoreTempFile;  // hiscore.txt.tmp
+// The file, relative to the working folder.
+extern const char* const highScoreFile;  // hiscore.txt
 
 // Reads the stored best weight into highScore of playState (creating the
 // file holding 0 when it is missing) and compares the weight of the game
@@ -15,10 +14,13 @@ extern const char* const highScoreTempFile;  // hiscore.txt.tmp
 // as 999; a number beyond the 32-bit range counts as the nearest limit.
 int ReadHighScore();
 
-// Replaces the stored number with `value`. The number goes to the temporary
-// file first and is renamed over the old file only once it is written in
-// full, so a failed write, a full disk or a crash leaves the old file as it
-// was. Returns 0 when stored, -1 when the old file was left alone.
+// Replaces the stored number with `value`, written whole to a new file that
+// takes the old one's place in one step: a failure, a full disk or a crash
+// leaves the old number or the new one, never a part. A link stays a link
+// and the file it names gets the number; the file keeps its mode and owner;
+// one the user may not write is left alone. A failure says why in one line
+// on standard error. Returns 0 when stored, -1 when the old file was left
+// alone.
 int StoreHighScore(int value);
 
 #endif

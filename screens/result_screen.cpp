@@ -4,7 +4,6 @@
 #include "common/key_state.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
-#include "screens/high_score.h"
 
 // The y of the answers; the cursor stands 17 pixels above.
 static const int AnswerYesY = 350;
@@ -77,9 +76,6 @@ int RunResultScreen() {
         // presented by the dispatcher, and the press is left unrecorded so
         // that the next screen does not take it for a new one.
         if (IsEnterPressed()) {
-            if (playState.newRecord == 1) {
-                StoreHighScore(playState.highScore);  // a failed store keeps the old file
-            }
             return answerY == AnswerYesY ? ResultAnswerYes : ResultAnswerNo;
         }
         FlipBackBuffer();

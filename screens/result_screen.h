@@ -7,11 +7,12 @@
 constexpr int ResultAnswerYes = 0;  // "はい": a new game
 constexpr int ResultAnswerNo = 9;   // "いいえ": the title
 
-// Runs the result screen of the game in playState (after ReadHighScore)
-// until an answer is confirmed with Enter; after a new record the best
-// weight is stored first. Returns the answer's code, 1 when Escape was held
-// at the start of a frame, or the non-zero result of PumpWindowMessages when
-// the window closes. The frame of the Enter press is left unpresented.
+// Runs the result screen of the game in playState (after ReadHighScore and
+// the store of a record; the screen itself leaves the file alone) until an
+// answer is confirmed with Enter. Returns the answer's code, 1 when Escape
+// was held at the start of a frame, or the non-zero result of
+// PumpWindowMessages when the window closes. The frame of the Enter press is
+// left unpresented.
 int RunResultScreen();
 
 #endif

@@ -7,8 +7,9 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "platform/common/report.h"
@@ -34,6 +35,7 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// What failed, and the system's word for why (errno as the failing call left it).
 std::string Failure(const std::string& what) {
     return what + ": " + std::strerror(errno);
 }
@@ -45,7 +47,14 @@ bool ResolveLinks(const std::string& path, std::string& resolved, std::string& w
     resolved = path;
     for (int hop = 0; hop < MaxLinkHops; ++hop) {
         struct stat info {};
-        if (lstat(resolved.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+        if (lstat(resolved.c_str(), &info) != 0) {
+            if (errno == ENOENT) {
+                return true;  // missing: the file to create
+            }
+            why = Failure("cannot look at " + resolved);
+            return false;
+        }
+        if (!S_ISLNK(info.st_mode)) {
             return true;
         }
         std::vector<char> target(PATH_MAX + 1);
@@ -71,6 +80,21 @@ mode_t NewFileMode() {
     const mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
+}
+
+// Gives the new file the old one's owner, group and permission bits, or a
+// new file's mode when there was none.
+bool KeepOwnerAndMode(int descriptor, const struct stat* old) {
+    if (old == nullptr) {
+        return fchmod(descriptor, NewFileMode()) == 0;
+    }
+    // Owner and group first: a change of owner clears the set-id bits.
+    if (fchown(descriptor, old->st_uid, old->st_gid) != 0 &&
+        fchown(descriptor, static_cast<uid_t>(-1), old->st_gid) != 0) {
+        // Only root may give a file away, and a user may keep only a group
+        // of their own: the new file is then wholly the user's.
+    }
+    return fchmod(descriptor, old->st_mode & 07777) == 0;
 }
 
 bool WriteAll(int descriptor, const std::string& contents) {
@@ -106,14 +130,24 @@ bool ReplaceFile(const std::string& path, const std::string& contents, std::stri
     if (!ResolveLinks(path, target, why)) {
         return false;
     }
+    // Named in what goes wrong only when a link led elsewhere.
+    const std::string named = target == path ? "" : target + ": ";
     struct stat old {};
-    const bool exists = stat(target.c_str(), &old) == 0;
+    bool exists = true;
+    if (stat(target.c_str(), &old) != 0) {
+        if (errno != ENOENT) {
+            why = Failure(named + "cannot look at it");
+            return false;
+        }
+        exists = false;
+    }
     if (exists && !S_ISREG(old.st_mode)) {
-        why = target + " is not a plain file";
+        why = named + "not a plain file";
         return false;
     }
-    if (exists && access(target.c_str(), W_OK) != 0) {
-        why = Failure("may not write " + target);
+    // As the user is, not as a set-user-id program might be.
+    if (exists && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+        why = Failure(named + "may not write it");
         return false;
     }
     const std::string folder = FolderOf(target);
@@ -127,20 +161,12 @@ bool ReplaceFile(const std::string& path, const std::string& contents, std::stri
     if (!done) {
         why = Failure("cannot write " + temporary);
     }
-    if (done) {
-        if (exists) {
-            // Owner and group first: a change of owner may clear the set-id bits.
-            if (fchown(descriptor, old.st_uid, old.st_gid) != 0) {
-                // Only root may give a file away; an ordinary user keeps their own.
-            }
-            done = fchmod(descriptor, old.st_mode & 07777) == 0;
-        } else {
-            done = fchmod(descriptor, NewFileMode()) == 0;
-        }
-        if (!done) {
-            why = Failure("cannot set the mode of " + temporary);
-        }
+    if (done && !KeepOwnerAndMode(descriptor, exists ? &old : nullptr)) {
+        why = Failure("cannot set the mode of " + temporary);
+        done = false;
     }
+    // On the disk before the rename: a power cut leaves the old file or the
+    // new one, never an empty one.
     if (done && fsync(descriptor) != 0) {
         why = Failure("cannot flush " + temporary);
         done = false;
@@ -154,7 +180,7 @@ bool ReplaceFile(const std::string& path, const std::string& contents, std::stri
         done = false;
     }
     if (!done) {
-        unlink(temporary.c_str());
+        unlink(temporary.c_str());  // ours alone: its name was made for this store
         return false;
     }
     if (!SyncFolder(folder)) {
@@ -175,7 +201,11 @@ int ReplaceFileContents(const char* path, const char* text) {
     const std::string decoded = platform::DecodeGamePath(path);
     std::string why;
     if (!platform::ReplaceFile(decoded, text, why)) {
-        platform::ReportLine("cannot store " + decoded + ": " + why);
+        // The whole path, so that the player can find the file.
+        std::error_code ignored;
+        const std::filesystem::path whole = std::filesystem::absolute(decoded, ignored);
+        platform::ReportLine("cannot store " + (whole.empty() ? decoded : whole.string()) + ": " +
+                             why);
         return -1;
     }
     return 0;

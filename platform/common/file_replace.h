@@ -9,7 +9,8 @@
 namespace platform {
 
 // Replaces the file at `path` (UTF-8) with `contents`. A symbolic link is
-// followed: the file it names is replaced and the link stays. The new file
+// followed: the file it names is replaced (or made, when the link dangles)
+// and the link stays. The new file
 // keeps the old one's permission bits (and owner and group where allowed).
 // A file the user may not write is left alone. On any failure the old file
 // is as it was, nothing else in its folder has changed, and `why` says why.

@@ -128,6 +128,7 @@ def hiscore_folder_in_the_way():
         play_one_record_and_store(game)
         check(os.path.isdir(os.path.join(game.folder, "hiscore.txt")), "the folder stays")
         quit_with_escape(game)
+        says_once_why_the_store_failed(game, "a folder in the way")
 
 
 @scenario
@@ -143,6 +144,13 @@ def hiscore_on_a_read_only_or_full_disk():
             quit_with_escape(game)
             stored = read_in_namespace_result(game)
             check(stored == b"0", f"{what}: hiscore.txt holds {stored!r}, the old 0 must survive")
+            says_once_why_the_store_failed(game, what)
+
+
+def says_once_why_the_store_failed(game, what):
+    lines = [line for line in game.stderr().splitlines() if "hiscore.txt" in line]
+    check(len(lines) == 1, f"{what}: one line on standard error naming hiscore.txt, "
+                           f"not {game.stderr()!r}")
 
 
 def fs_script_game(game, prepare):

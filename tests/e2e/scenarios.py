@@ -134,17 +134,17 @@ def a_whole_game_and_the_result():
         shot = wait_for_result(game)
         check(screens.answer(shot) == "yes", "the answer starts on はい")
         stored = game.file("hiscore.txt")
-        check(stored is not None, "hiscore.txt exists once the result shows")
-        record = screens.result_kind(shot) == "record"
-        # はい: a new game; a record is stored first.
+        check(stored is not None and stored.isdigit(), f"hiscore.txt holds {stored!r}")
+        # Created holding 0; a record is stored as the result screen appears.
+        if screens.result_kind(shot) == "record":
+            check(int(stored) > 0, f"the record was stored: hiscore.txt holds {stored!r}")
+        else:
+            check(stored == b"0", f"no record, no store: hiscore.txt holds {stored!r}")
+        # はい: a new game; the answer stores nothing more.
         game.press("Return")
         game.wait_for_screen(screens.is_ready, 5, "READY of the second game")
         after = game.file("hiscore.txt")
-        check(after is not None and after.isdigit(), f"hiscore.txt holds {after!r}")
-        if record:
-            check(int(after) > int(stored), f"the record {after!r} was stored over {stored!r}")
-        else:
-            check(after == stored, "no record, no store")
+        check(after == stored, f"hiscore.txt holds {after!r} after はい, {stored!r} before")
         shot = wait_for_result(game)
         game.press("Down")
         check(screens.answer(game.screenshot()) == "no", "Down moves to いいえ")
@@ -160,15 +160,39 @@ def best_weight_is_stored():
         game.start()
         start_game_from_title(game)
         shot = wait_for_result(game)
-        check(game.file("hiscore.txt") == b"0", f"hiscore.txt {game.file('hiscore.txt')!r}")
-        # The first game, left in the middle, catches a steak or two.
+        # The first game, left in the middle, catches a steak or two: a
+        # record over the 0 the result scene creates, stored at once.
         check(screens.result_kind(shot) == "record", "the first game sets a record")
+        stored = game.file("hiscore.txt")
+        check(stored in (b"1", b"2", b"3"), f"hiscore.txt holds {stored!r} on the result screen")
         game.press("Return")
         game.wait_for_screen(screens.is_ready, 5, "READY after はい")
         game.wait_for_screen(screens.is_playing, 6, "the second game")
         stored = game.file("hiscore.txt")
         check(stored in (b"1", b"2", b"3"), f"hiscore.txt holds {stored!r}")
         quit_with_escape(game)
+
+
+@scenario
+def record_kept_after_escape():
+    """The record is stored as the result screen appears: left by Escape and
+    a key, the game keeps it, and nothing else appears beside hiscore.txt."""
+    def stored_zero(folder):
+        with open(os.path.join(folder, "hiscore.txt"), "wb") as f:
+            f.write(b"0")
+
+    with Game(folder_setup=stored_zero) as game:
+        game.start()
+        start_game_from_title(game)
+        shot = wait_for_result(game)
+        check(screens.result_kind(shot) == "record", "the first game sets a record over 0")
+        quit_with_escape(game)
+        stored = game.file("hiscore.txt")
+        check(stored in (b"1", b"2", b"3"), f"hiscore.txt holds {stored!r}")
+        others = [name for name in os.listdir(game.folder)
+                  if "hiscore" in name and name != "hiscore.txt"]
+        check(not others, f"beside hiscore.txt: {others}")
+        check("hiscore" not in game.stderr(), f"standard error: {game.stderr()!r}")
 
 
 @scenario

@@ -1,6 +1,8 @@
 // The best weight through the result scene: what hiscore.txt holds before,
-// what the screen shows and plays, and what the file holds after each answer.
+// what the screen shows and plays, and what the file holds after the scene,
+// however it is left.
 #include <climits>
+#include <filesystem>
 #include <ostream>
 #include <string>
 
@@ -27,12 +29,23 @@ struct FileCase {
     int weight;
     const char* bestShown;  // the red "%4d" text
     int record;
-    const char* afterYes;  // the file after "はい"
-    const char* afterNo;   // the file after "いいえ"
+    const char* after;  // the file after the scene
 };
+
+// How the scene is left.
+enum class Leave { Yes, No, Escape };
 
 void PrintTo(const FileCase& c, std::ostream* out) {
     *out << c.name;
+}
+
+// The entries of the working folder with "hiscore" in their name.
+int HiscoreEntries() {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        count += entry.path().filename().string().find("hiscore") != std::string::npos;
+    }
+    return count;
 }
 
 class HighScoreFileTest : public ScenarioTest, public ::testing::WithParamInterface<FileCase> {
@@ -46,8 +59,8 @@ protected:
     }
 
     // One dispatcher pass through the result scene with the file as the case
-    // has it, answered with Enter (and Down for "いいえ") on its third frame.
-    void RunResultScene(bool answerNo) {
+    // has it, left on its third frame: Enter (and Down for "いいえ") or Escape.
+    void RunResultScene(Leave leave) {
         const FileCase& c = GetParam();
         script::RemoveFile("hiscore.txt");
         if (c.before != missing) {
@@ -56,8 +69,12 @@ protected:
         playState.weight = c.weight;
         start_ = script::Trace().size();
         frame_ = script::FlipCount();
-        script::HoldKey(KeyEnter, frame_ + 2, frame_ + 2);
-        if (answerNo) {
+        if (leave == Leave::Escape) {
+            script::HoldKey(KeyEscape, frame_ + 2, frame_ + 2);
+        } else {
+            script::HoldKey(KeyEnter, frame_ + 2, frame_ + 2);
+        }
+        if (leave == Leave::No) {
             script::HoldKey(KeyDown, frame_ + 2, frame_ + 2);
         }
         currentScene = Result;
@@ -76,10 +93,16 @@ protected:
 
 TEST_P(HighScoreFileTest, BestWeightShownPlayedAndStored) {
     const FileCase& c = GetParam();
-    for (bool answerNo : {false, true}) {
-        SCOPED_TRACE(answerNo ? "いいえ" : "はい");
-        RunResultScene(answerNo);
-        EXPECT_EQ(currentScene, answerNo ? Title : Play);
+    const struct {
+        Leave leave;
+        const char* name;
+        int scene;
+    } leavings[] = {{Leave::Yes, "はい", Play}, {Leave::No, "いいえ", Title},
+                    {Leave::Escape, "Escape", Result}};
+    for (const auto& leaving : leavings) {
+        SCOPED_TRACE(leaving.name);
+        RunResultScene(leaving.leave);
+        EXPECT_EQ(currentScene, leaving.scene);
         EXPECT_EQ(playState.newRecord, c.record);
         auto events = SceneEvents();
 
@@ -89,12 +112,12 @@ TEST_P(HighScoreFileTest, BestWeightShownPlayedAndStored) {
         EXPECT_EQ(starts[0].mode, PlayModeLoop);
         EXPECT_FALSE(script::IsLooping(starts[0].file));  // stopped by the step
 
-        // The frame of the Enter press: the best weight in red, the weight
+        // The frame before the answer: the best weight in red, the weight
         // of the game only when it is no record.
         std::vector<script::Event> red;
         std::vector<script::Event> weight;
-        const auto enterFrame = script::FrameEvents(frame_ + 2);
-        for (const auto& text : EventsOf(enterFrame, Op::DrawText)) {
+        const auto shown = script::FrameEvents(frame_ + 1);
+        for (const auto& text : EventsOf(shown, Op::DrawText)) {
             if (text.x == 210 && text.y == 30) {
                 red.push_back(text);
             } else if (text.x == 210 && text.y == 120) {
@@ -105,53 +128,54 @@ TEST_P(HighScoreFileTest, BestWeightShownPlayedAndStored) {
         EXPECT_EQ(red[0].text, c.bestShown);
         EXPECT_EQ(red[0].color, MakeColor(255, 0, 0));
         EXPECT_EQ(weight.size(), c.record == 1 ? 0u : 1u);
-        EXPECT_EQ(CountFileEvents(enterFrame, Op::DrawImage,
+        EXPECT_EQ(CountFileEvents(shown, Op::DrawImage,
                                   c.record == 1 ? "素材\\HiScore_back.png"
                                                 : "素材\\NoHiScore_back.png"),
                   1);
 
-        EXPECT_EQ(script::ReadFile("hiscore.txt"), answerNo ? c.afterNo : c.afterYes);
-        EXPECT_EQ(PathFileExistsA("hiscore.txt.tmp"), 0);
+        EXPECT_EQ(script::ReadFile("hiscore.txt"), c.after);
+        EXPECT_EQ(HiscoreEntries(), 1) << "a temporary file was left";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Contents, HighScoreFileTest,
     ::testing::Values(
-        FileCase{"MissingWeight0", missing, 0, "   0", 0, "0", "0"},
-        FileCase{"MissingWeight1", missing, 1, "   1", 1, "1", "1"},
-        FileCase{"ZeroWeight0", "0", 0, "   0", 0, "0", "0"},
-        FileCase{"ZeroWeight1", "0", 1, "   1", 1, "1", "1"},
-        FileCase{"RecordOf25", "24", 25, "  25", 1, "25", "25"},
-        FileCase{"EqualWeightIsNoRecord", "25", 25, "  25", 0, "25", "25"},
-        FileCase{"EmptyReadsAs999", "", 998, " 999", 0, "", ""},
-        FileCase{"EmptyBeatenBy1000", "", 1000, "1000", 1, "1000", "1000"},
-        FileCase{"NumberThenText", "  42abc", 41, "  42", 0, "  42abc", "  42abc"},
-        FileCase{"NumberThenTextBeaten", "  42abc", 43, "  43", 1, "43", "43"},
-        FileCase{"BlanksAndSign", " \n\t+7", 3, "   7", 0, " \n\t+7", " \n\t+7"},
-        FileCase{"Negative", "-5", 0, "   0", 1, "0", "0"},
-        FileCase{"NegativeKept", "-5", -6, "  -5", 0, "-5", "-5"},
-        FileCase{"LargestNumber", "2147483647", 5, "2147483647", 0, "2147483647", "2147483647"},
-        FileCase{"TooLargeSaturates", "99999999999", 100, "2147483647", 0, "99999999999",
-                 "99999999999"},
-        FileCase{"TooSmallSaturates", "-99999999999", INT_MIN, "-2147483648", 0, "-99999999999",
-                 "-99999999999"},
-        FileCase{"TooSmallBeaten", "-99999999999", 0, "   0", 1, "0", "0"},
-        FileCase{"LetterFirstReadsAs999", "x12", 12, " 999", 0, "x12", "x12"},
-        FileCase{"SignAloneReadsAs999", "-", 1000, "1000", 1, "1000", "1000"}),
+        FileCase{"MissingWeight0", missing, 0, "   0", 0, "0"},
+        FileCase{"MissingWeight1", missing, 1, "   1", 1, "1"},
+        FileCase{"ZeroWeight0", "0", 0, "   0", 0, "0"},
+        FileCase{"ZeroWeight1", "0", 1, "   1", 1, "1"},
+        FileCase{"RecordOf25", "24", 25, "  25", 1, "25"},
+        FileCase{"EqualWeightIsNoRecord", "25", 25, "  25", 0, "25"},
+        FileCase{"EmptyReadsAs999", "", 998, " 999", 0, ""},
+        FileCase{"EmptyBeatenBy1000", "", 1000, "1000", 1, "1000"},
+        FileCase{"NumberThenText", "  42abc", 41, "  42", 0, "  42abc"},
+        FileCase{"NumberThenTextBeaten", "  42abc", 43, "  43", 1, "43"},
+        FileCase{"BlanksAndSign", " \n\t+7", 3, "   7", 0, " \n\t+7"},
+        FileCase{"Negative", "-5", 0, "   0", 1, "0"},
+        FileCase{"NegativeKept", "-5", -6, "  -5", 0, "-5"},
+        FileCase{"LargestNumber", "2147483647", 5, "2147483647", 0, "2147483647"},
+        FileCase{"TooLargeSaturates", "99999999999", 100, "2147483647", 0, "99999999999"},
+        FileCase{"TooSmallSaturates", "-99999999999", INT_MIN, "-2147483648", 0, "-99999999999"},
+        FileCase{"TooSmallBeaten", "-99999999999", 0, "   0", 1, "0"},
+        FileCase{"LetterFirstReadsAs999", "x12", 12, " 999", 0, "x12"},
+        FileCase{"SignAloneReadsAs999", "-", 1000, "1000", 1, "1000"}),
     [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
 
 class HighScoreStoreTest : public ScenarioTest {};
 
-// A temporary file left by an interrupted store is removed at the next read
-// and never taken for the best weight.
-TEST_F(HighScoreStoreTest, StaleTemporaryFileIsCleanedAtTheNextRead) {
+// The reader removes nothing: neither a file of the player's beside the best
+// weight nor what a store cut short by a crash may have left; neither is
+// taken for the best weight.
+TEST_F(HighScoreStoreTest, ReaderRemovesNothing) {
     script::WriteFile("hiscore.txt", "12");
     script::WriteFile("hiscore.txt.tmp", "9");
+    script::WriteFile(".hiscore.txt.Ab12Cd", "99");
     playState.weight = 10;
     EXPECT_EQ(ReadHighScore(), 0);
     EXPECT_EQ(playState.highScore, 12);
-    EXPECT_EQ(PathFileExistsA("hiscore.txt.tmp"), 0);
+    EXPECT_EQ(script::ReadFile("hiscore.txt.tmp"), "9");
+    EXPECT_EQ(script::ReadFile(".hiscore.txt.Ab12Cd"), "99");
     EXPECT_EQ(script::ReadFile("hiscore.txt"), "12");
 }
 
@@ -163,7 +187,7 @@ TEST_F(HighScoreStoreTest, StoreReplacesTheNumberExactly) {
         EXPECT_EQ(StoreHighScore(value), 0);
         EXPECT_EQ(script::ReadFile("hiscore.txt"), std::to_string(value));
     }
-    EXPECT_EQ(PathFileExistsA("hiscore.txt.tmp"), 0);
+    EXPECT_EQ(HiscoreEntries(), 1) << "a temporary file was left";
 }
 
 }  // namespace

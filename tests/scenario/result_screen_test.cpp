@@ -184,25 +184,10 @@ TEST_F(ResultScreenTest, FrameShowsPictureNumbersQuestionAnswersAndCursor) {
     }
 }
 
-// Leaving by Escape or by the closing window after a record stores nothing.
-TEST_F(ResultScreenTest, EscapeOrClosingAfterARecordStoresNothing) {
-    GameEnded(40, "3");
-    script::HoldKey(KeyEscape, 2, 2);
-    script::HoldKey(KeyEnter, 2, 2);
-    EXPECT_EQ(RunResultScreen(), 1);
-    EXPECT_EQ(script::FlipCount(), 2);
-    EXPECT_TRUE(script::PendingEvents().empty());  // left before drawing
-    EXPECT_EQ(script::ReadFile("hiscore.txt"), "3");
-
-    FlipBackBuffer();  // past the Escape
-    script::CloseWindowAtFrame(4);
-    EXPECT_EQ(RunResultScreen(), -1);
-    EXPECT_EQ(script::ReadFile("hiscore.txt"), "3");
-}
-
-// The Result step: the track chosen by the record plays during the screen
-// and stops after it; the play state is reset whatever the code; the code
-// chooses the scene.
+// The Result step: the record is in the file before the first frame is
+// presented, however the screen is then left; the track chosen by the record
+// plays during the screen and stops after it; the play state is reset
+// whatever the code; the code chooses the scene.
 struct StepCase {
     const char* name;
     int enterFrame;  // -1: no Enter
@@ -216,6 +201,17 @@ void PrintTo(const StepCase& c, std::ostream* out) {
 }
 
 class ResultStepTest : public ScenarioTest, public ::testing::WithParamInterface<StepCase> {};
+
+// hiscore.txt as the first presented frame found it.
+std::string fileAtFirstFrame;
+bool firstFrameSeen = false;
+
+void NoteFileAtFirstFrame() {
+    if (!firstFrameSeen) {
+        firstFrameSeen = true;
+        fileAtFirstFrame = script::ReadFile("hiscore.txt");
+    }
+}
 
 TEST_P(ResultStepTest, CodeChoosesTheSceneAndTheTrackStops) {
     const StepCase& c = GetParam();
@@ -237,7 +233,11 @@ TEST_P(ResultStepTest, CodeChoosesTheSceneAndTheTrackStops) {
         script::HoldKey(KeyEscape, 2, 2);
     }
     script::LimitFrames(10);
+    script::OnFlip(NoteFileAtFirstFrame);
     ResultSceneStep();
+    script::OnFlip(nullptr);
+    EXPECT_TRUE(firstFrameSeen);
+    EXPECT_EQ(fileAtFirstFrame, "9");
     EXPECT_EQ(currentScene, c.scene);
     EXPECT_EQ(playState.weight, 0);
     EXPECT_EQ(playState.misses, 0);
@@ -253,7 +253,7 @@ TEST_P(ResultStepTest, CodeChoosesTheSceneAndTheTrackStops) {
         {Op::StopSound, "音楽\\gameover_hiscore_back.mp3"},
     };
     EXPECT_EQ(music, expected);
-    EXPECT_EQ(script::ReadFile("hiscore.txt"), c.enterFrame >= 0 ? "9" : "3");
+    EXPECT_EQ(script::ReadFile("hiscore.txt"), "9");
 }
 
 INSTANTIATE_TEST_SUITE_P(
