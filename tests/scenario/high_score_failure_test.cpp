@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "common/scenes.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
 #include "screens/high_score.h"

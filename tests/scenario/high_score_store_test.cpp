@@ -25,10 +25,10 @@
 #include <string>
 #include <vector>
 
+#include "common/scenes.h"
 #include "platform/platform.h"
 #include "play/play_state.h"
 #include "shell/dispatcher.h"
-#include "screens/result_step.h"
 #include "tests/scenario/scenario.h"
 
 namespace fs = std::filesystem;
