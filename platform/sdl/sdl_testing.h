@@ -66,6 +66,11 @@ bool WindowClosing();
 // would send it.
 void PushKeyEvent(int scancode, bool down);
 
+// True while the sound is muted (the M key).
+bool SoundMuted();
+// The game controllers open now.
+int OpenPadCount();
+
 // The video driver in use ("x11", "dummy", ...).
 std::string VideoDriver();
 

@@ -4,6 +4,7 @@ import sys
 import traceback
 
 import faults  # noqa: F401  (registers the fault scenarios)
+import mute  # noqa: F401  (registers the mute scenario)
 from scenarios import SCENARIOS
 
 
