@@ -2,6 +2,7 @@
 one end-to-end test."""
 
 import array
+import ctypes
 import os
 import shutil
 import tempfile
@@ -47,6 +48,50 @@ def size(raw):
     return os.path.getsize(raw) // FRAME * FRAME
 
 
+class Keyboard:
+    """Key events sent from this process through XTest, for when the moment a
+    key goes down matters to the millisecond (xdotool takes up to a tenth of
+    a second to start on a busy machine)."""
+
+    def __init__(self, display):
+        self.x11 = ctypes.CDLL("libX11.so.6")
+        self.xtest = ctypes.CDLL("libXtst.so.6")
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+        self.x11.XStringToKeysym.restype = ctypes.c_ulong
+        self.x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+        self.x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.xtest.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                                 ctypes.c_ulong]
+        self.display = self.x11.XOpenDisplay(display.name.encode())
+        check(self.display, f"cannot open display {display.name}")
+
+    def key(self, name, down):
+        """Sends the key's press or release; returns once the server has it."""
+        code = self.x11.XKeysymToKeycode(self.display, self.x11.XStringToKeysym(name.encode()))
+        self.xtest.XTestFakeKeyEvent(self.display, code, 1 if down else 0, 0)
+        self.x11.XSync(self.display, 0)
+
+    def close(self):
+        self.x11.XCloseDisplay(self.display)
+
+
+def press_m(keyboard, raw, after=1.0):
+    """Presses M for a tenth of a second; returns the recording's length when
+    it went down. The disk driver writes through a buffer of 8192 bytes (46
+    ms): the recording may already be that much longer than its length says,
+    so latencies measured from here err long."""
+    keyboard.key("m", True)
+    down = size(raw)
+    time.sleep(0.1)
+    keyboard.key("m", False)
+    time.sleep(after)
+    return down
+
+
 def disk_audio_game(config):
     game = Game(audio="disk", env={"XDG_CONFIG_HOME": config})
     raw = os.path.join(game.folder, "audio.raw")
@@ -70,10 +115,9 @@ def m_mutes_all_sound_and_is_remembered():
             check(loudest(recording(raw, size(raw) - ms(1000), size(raw))) > LOUD,
                   "the title music is not playing before M")
 
-            muted_at = size(raw)
-            game.press("m", after=1.0)
-            unmuted_at = size(raw)
-            game.press("m", after=1.0)
+            keyboard = Keyboard(game.display)
+            muted_at = press_m(keyboard, raw)
+            unmuted_at = press_m(keyboard, raw)
             check(game.running(), "M ended the program")
             heard_again = first_sound_after(raw, unmuted_at, unmuted_at + ms(500))
             loud_again = loudest(recording(raw, unmuted_at + ms(100), unmuted_at + ms(600)))
@@ -86,7 +130,8 @@ def m_mutes_all_sound_and_is_remembered():
                   f"the music came back {heard_again} ms after the second M")
             check(loud_again > LOUD, f"the music came back at {loud_again}, too quiet")
 
-            game.press("m", after=0.5)  # muted for the next run
+            press_m(keyboard, raw, after=0.5)  # muted for the next run
+            keyboard.close()
             quit_with_escape(game)
         with open(os.path.join(config, "niku-matsuri", "mute"), "rb") as f:
             check(f.read() == b"1\n", "the mute is not remembered in niku-matsuri/mute")
@@ -97,8 +142,9 @@ def m_mutes_all_sound_and_is_remembered():
             game.wait_for_screen(screens.is_title, 5, "the title")
             wait_until(lambda: size(raw) > ms(2000), 10, 0.05, "two seconds of the title")
             start_muted = loudest(recording(raw, 0, size(raw)))
-            unmuted_at = size(raw)
-            game.press("m", after=1.0)
+            keyboard = Keyboard(game.display)
+            unmuted_at = press_m(keyboard, raw)
+            keyboard.close()
             loud_after = loudest(recording(raw, unmuted_at + ms(100), unmuted_at + ms(600)))
             quit_with_escape(game)
         check(start_muted == 0, f"the second run was not silent before M (up to {start_muted})")

@@ -81,7 +81,13 @@ public:
     void Axis(int axis, Sint16 value) { SDL_JoystickSetVirtualAxis(joystick_, axis, value); }
     void Unplug() {
         if (joystick_ != nullptr) {
-            SDL_JoystickDetachVirtual(SDL_JoystickInstanceID(joystick_));
+            // Detached by its device index, which moves as other pads come and go.
+            const SDL_JoystickID id = SDL_JoystickInstanceID(joystick_);
+            for (int index = 0; index < SDL_NumJoysticks(); ++index) {
+                if (SDL_JoystickGetDeviceInstanceID(index) == id) {
+                    EXPECT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
+                }
+            }
             SDL_JoystickClose(joystick_);
             joystick_ = nullptr;
         }

@@ -60,6 +60,7 @@ TEST_F(MuteTest, MSilencesEverySoundAndBringsItsLevelBack) {
     EXPECT_FALSE(SoundMuted());
     EXPECT_EQ(Mix_MasterVolume(-1), 77);
     EXPECT_EQ(Contents(MuteFile()), "0\n");
+    Mix_MasterVolume(MIX_MAX_VOLUME);  // the mixer keeps it after it closes
 }
 
 TEST_F(MuteTest, MNeverReachesTheGameAndHeldMTogglesOnce) {
@@ -122,15 +123,16 @@ TEST_F(MuteTest, SoundsPlayOnUnheardWhileMuted) {
 }
 
 TEST_F(MuteTest, TheChoiceOutlivesTheRun) {
+    const int level = Mix_MasterVolume(-1);
     PressM();
     Restart();
     EXPECT_TRUE(SoundMuted());
     EXPECT_EQ(Mix_MasterVolume(-1), 0);
     PressM();
-    EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME);
+    EXPECT_EQ(Mix_MasterVolume(-1), level);
     Restart();
     EXPECT_FALSE(SoundMuted());
-    EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME);
+    EXPECT_EQ(Mix_MasterVolume(-1), level);
 }
 
 // What the game makes of each remembered file, in a run of its own (to see
