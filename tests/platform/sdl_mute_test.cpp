@@ -90,10 +90,12 @@ TEST_F(MuteTest, MNeverReachesTheGameAndHeldMTogglesOnce) {
 }
 
 TEST_F(MuteTest, MDoesNotEndTheWaitForAnyKey) {
+    // M pressed and let go during the wait, then Enter a while later.
     std::atomic<bool> enterPushed{false};
-    PressM();
-    PushKeyEvent(SDL_SCANCODE_M, true);
     std::thread player([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        PushKeyEvent(SDL_SCANCODE_M, true);
+        PushKeyEvent(SDL_SCANCODE_M, false);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         enterPushed = true;
         PushKeyEvent(SDL_SCANCODE_RETURN, true);
@@ -101,7 +103,7 @@ TEST_F(MuteTest, MDoesNotEndTheWaitForAnyKey) {
     EXPECT_EQ(WaitForAnyInput(), 0);
     EXPECT_TRUE(enterPushed) << "M ended the wait";
     player.join();
-    EXPECT_FALSE(SoundMuted());  // M, M: on again
+    EXPECT_TRUE(SoundMuted());  // M still mutes there
 }
 
 TEST_F(MuteTest, SoundsPlayOnUnheardWhileMuted) {
