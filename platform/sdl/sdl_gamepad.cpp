@@ -13,6 +13,7 @@
 #include "platform/sdl/sdl_state.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace sdl {
 namespace {

@@ -70,7 +70,7 @@ struct State {
     bool minimized = false;             // a minimised event came with no restored since
     bool closing = false;               // SDL_QUIT or a window-close event was seen: sticky
     bool clearPending = false;          // ClearBackBuffer was called and not carried out yet
-    unsigned long presses = 0;          // key (but Caps Lock, Kana, Kanji), mouse and joypad button
+    unsigned long presses = 0;          // key (but Caps Lock, Kana, Kanji, M), mouse and joypad button
                                         // presses seen as events: WaitForAnyInput catches a tap
                                         // shorter than its polling
     std::vector<Picture> pictures;      // picture handle -> picture

@@ -108,7 +108,7 @@ void HandleEvent(const SDL_Event& event) {
     }
 }
 
-// True while any key (but Caps Lock, Kana and Kanji), joypad button or mouse
+// True while any key (but Caps Lock, Kana, Kanji and M), joypad button or mouse
 // button over the window is held.
 bool AnyInputHeld() {
     for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode) {
