@@ -64,19 +64,19 @@ public:
     // mapStandard: also hands SDL the standard layout for the pad's GUID.
     explicit VirtualPad(bool mapStandard = true) {
         SDL_VirtualJoystickDesc desc = PadDescription();
-        index_ = SDL_JoystickAttachVirtualEx(&desc);
-        EXPECT_GE(index_, 0) << SDL_GetError();
+        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        EXPECT_GE(index, 0) << SDL_GetError();
+        joystick_ = SDL_JoystickOpen(index);
+        EXPECT_NE(joystick_, nullptr) << SDL_GetError();
         if (mapStandard) {
             EXPECT_GE(SDL_GameControllerAddMapping(Mapping(Guid(), StandardLayout()).c_str()), 0) << SDL_GetError();
         }
-        joystick_ = SDL_JoystickOpen(index_);
-        EXPECT_NE(joystick_, nullptr) << SDL_GetError();
     }
     ~VirtualPad() { Unplug(); }
     VirtualPad(const VirtualPad&) = delete;
     VirtualPad& operator=(const VirtualPad&) = delete;
 
-    SDL_JoystickGUID Guid() const { return SDL_JoystickGetDeviceGUID(index_); }
+    SDL_JoystickGUID Guid() const { return SDL_JoystickGetGUID(joystick_); }
     void Button(int button, bool down) { SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0); }
     void Axis(int axis, Sint16 value) { SDL_JoystickSetVirtualAxis(joystick_, axis, value); }
     void Unplug() {
@@ -94,8 +94,7 @@ public:
     }
 
 private:
-    int index_ = -1;
-    SDL_Joystick* joystick_ = nullptr;
+    SDL_Joystick* joystick_ = nullptr;  // the test's own handle, to move its buttons and axes
 };
 
 // The keys ReadKeyboardState reports held, as codes.
