@@ -3,6 +3,10 @@
 // The keypad keeps codes of its own: keypad Enter is 0x9C, never the main
 // Enter 0x1C; keypad 8 and 2 (its arrows without Num Lock) are 0x48 and 0x50,
 // never the main Up 0xC8 and Down 0xD0.
+//
+// M is the platform's: it mutes and unmutes the sound (sdl_mute.cpp), and the
+// game never sees it held. The reads add what the gamepads hold
+// (sdl_gamepad.cpp).
 #include "platform/platform.h"
 #include "platform/sdl/sdl_state.h"
 
@@ -143,6 +147,9 @@ int DirectInputCodeOf(SDL_Scancode scancode) {
 }
 
 void NoteKeyEvent(const SDL_KeyboardEvent& event) {
+    if (event.keysym.scancode == MuteScancode && event.state == SDL_PRESSED && event.repeat == 0) {
+        ToggleMute();
+    }
     auto scancode = static_cast<size_t>(event.keysym.scancode);
     if (scancode < heldByEvents.size()) {
         heldByEvents[scancode] = event.state == SDL_PRESSED;
@@ -154,6 +161,9 @@ void ForgetKeyEvents() {
 }
 
 bool ScancodeHeld(SDL_Scancode scancode) {
+    if (scancode == MuteScancode) {
+        return false;
+    }
     int count = 0;
     const Uint8* keyboard = SDL_GetKeyboardState(&count);
     auto index = static_cast<size_t>(scancode);
@@ -175,7 +185,7 @@ int IsKeyHeld(int keyCode) {
             return 1;
         }
     }
-    return 0;
+    return sdl::PadHoldsKey(keyCode) ? 1 : 0;
 }
 
 int ReadKeyboardState(unsigned char* keys) {
@@ -192,5 +202,6 @@ int ReadKeyboardState(unsigned char* keys) {
         }
         keys[code] = held;
     }
+    sdl::AddPadKeys(keys);
     return 0;
 }

@@ -15,6 +15,8 @@
 //   sdl_limiter.h/.cpp  the mix's headroom and its limiter
 //   sdl_keyboard.cpp  the scancode-to-DirectInput table and key reads
 //   sdl_held_keys.cpp keys already held when the window got the focus, told to SDL
+//   sdl_gamepad.cpp   game controllers: opened as they come, read as the game's keys
+//   sdl_mute.cpp      M's mute of every sound, remembered between runs
 //   sdl_clock_os.cpp  clock, sleep, calendar time, file existence
 //   sdl_lock.cpp      the single-instance lock file (where it lives: see there)
 //   sdl_testing.h/.cpp  hooks for the platform tests (tests/platform/)
@@ -74,12 +76,10 @@ struct State {
     SDL_Surface* shownFrame = nullptr;  // copy of the last presented frame, for repaints (the back
                                         // buffer may be half drawn when the window asks for one)
     bool clearPending = false;          // ClearBackBuffer was called and not carried out yet
-    unsigned long presses = 0;          // key (but Caps Lock, Kana, Kanji), mouse and joypad button
+    unsigned long presses = 0;          // key (but Caps Lock, Kana, Kanji, M), mouse and joypad button
                                         // presses seen as events: WaitForAnyInput catches a tap
                                         // shorter than its polling
     std::vector<Picture> pictures;      // picture handle -> picture
-    std::vector<SDL_GameController*> controllers;  // open game controllers (their buttons count in WaitForAnyInput)
-    std::vector<SDL_Joystick*> joysticks;          // open joysticks that are not game controllers
     // Measurement hooks (sdl_testing.h); the game never changes them.
     bool paced = true;                  // FlipBackBuffer holds 60 frames a second
     void (*flipObserver)() = nullptr;   // called after each presented frame
@@ -174,11 +174,13 @@ void EndSound();
 
 // The DirectInput code of an SDL scancode, or 0 when it has none.
 int DirectInputCodeOf(SDL_Scancode scancode);
-// Records a key event (so that injected events count as well as real ones).
+// Records a key event (so that injected events count as well as real ones);
+// a press of the mute key mutes or unmutes.
 void NoteKeyEvent(const SDL_KeyboardEvent& event);
 // Forgets keys recorded from events (focus lost: SDL releases them too).
 void ForgetKeyEvents();
-// True while the scancode is held (SDL's keyboard state or a recorded event).
+// True while the scancode is held (SDL's keyboard state or a recorded event);
+// never for the mute key.
 bool ScancodeHeld(SDL_Scancode scancode);
 
 // ---- sdl_held_keys.cpp ----------------------------------------------------
@@ -188,6 +190,39 @@ bool ScancodeHeld(SDL_Scancode scancode);
 // auto-repeat): they count from the first key read. Does nothing when the
 // window does not have the focus, whose key releases would go elsewhere.
 void LearnKeysHeldAtStart();
+// ---- sdl_gamepad.cpp ------------------------------------------------------
+
+// Starts the controller subsystem (when it can) and opens the pads already
+// plugged in.
+void StartGamepads();
+// Opens a joystick that came (by its device index), as a game controller when
+// SDL has a mapping for it; one already open is left as it is.
+void OpenInputDevice(int deviceIndex);
+// Closes the device that went (by its instance id).
+void CloseInputDevice(SDL_JoystickID id);
+// Closes every open device.
+void CloseInputDevices();
+// True while any button of any open pad or joystick is held.
+bool AnyPadButtonHeld();
+// True while an open pad holds the key (Up, Down, Enter or Escape).
+bool PadHoldsKey(int keyCode);
+// Sets keys[code] to 1 for every key an open pad holds; leaves the rest.
+void AddPadKeys(unsigned char* keys);
+// The game controllers open now.
+int OpenPadCount();
+
+// ---- sdl_mute.cpp ---------------------------------------------------------
+
+// The key that mutes and unmutes: the platform's own, never the game's.
+constexpr SDL_Scancode MuteScancode = SDL_SCANCODE_M;
+// Reads the remembered mute and applies it (after the mixer is open).
+void StartMute();
+// Mutes or unmutes every sound at once, and remembers the choice.
+void ToggleMute();
+// Gives the mixer back its own volume (before it closes).
+void EndMute();
+// True while the sound is muted.
+bool SoundMuted();
 
 // ---- sdl_clock_os.cpp -----------------------------------------------------
 

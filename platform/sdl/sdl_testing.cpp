@@ -113,6 +113,14 @@ void PushKeyEvent(int scancode, bool down) {
     SDL_PushEvent(&event);
 }
 
+bool SoundMuted() {
+    return sdl::SoundMuted();
+}
+
+int OpenPadCount() {
+    return sdl::OpenPadCount();
+}
+
 std::string VideoDriver() {
     const char* driver = sdl::state.started ? SDL_GetCurrentVideoDriver() : nullptr;
     return driver != nullptr ? driver : "";

@@ -73,6 +73,11 @@ void PaintWindow(std::uint32_t rgb);
 // would send it.
 void PushKeyEvent(int scancode, bool down);
 
+// True while the sound is muted (the M key).
+bool SoundMuted();
+// The game controllers open now.
+int OpenPadCount();
+
 // The video driver in use ("x11", "dummy", ...).
 std::string VideoDriver();
 

@@ -34,33 +34,6 @@ bool IsInvisibleDriver(const char* driver) {
             std::strcmp(driver, "evdev") == 0);
 }
 
-void OpenInputDevice(int deviceIndex) {
-    if (SDL_IsGameController(deviceIndex)) {
-        if (SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex)) {
-            state.controllers.push_back(controller);
-        }
-    } else if (SDL_Joystick* joystick = SDL_JoystickOpen(deviceIndex)) {
-        state.joysticks.push_back(joystick);
-    }
-}
-
-void CloseInputDevice(SDL_JoystickID id) {
-    for (auto it = state.controllers.begin(); it != state.controllers.end(); ++it) {
-        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == id) {
-            SDL_GameControllerClose(*it);
-            state.controllers.erase(it);
-            return;
-        }
-    }
-    for (auto it = state.joysticks.begin(); it != state.joysticks.end(); ++it) {
-        if (SDL_JoystickInstanceID(*it) == id) {
-            SDL_JoystickClose(*it);
-            state.joysticks.erase(it);
-            return;
-        }
-    }
-}
-
 // The window's titles: the game's name while it runs, and what it waits for
 // while it does not.
 constexpr const char* PlayingTitle = "Niku Matsuri";
@@ -118,10 +91,11 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
 }
 
 // Keys that WaitForAnyInput does not count: Caps Lock and the two Japanese
-// input-mode keys, which toggle a mode rather than ask for anything.
+// input-mode keys, which toggle a mode rather than ask for anything, and the
+// mute key, which is not the game's.
 bool IgnoredByWait(SDL_Scancode scancode) {
     int direct = DirectInputCodeOf(scancode);
-    return direct == KeyCapsLock || direct == KeyKana || direct == KeyKanji;
+    return direct == KeyCapsLock || direct == KeyKana || direct == KeyKanji || scancode == MuteScancode;
 }
 
 void HandleEvent(const SDL_Event& event) {
@@ -157,7 +131,7 @@ void HandleEvent(const SDL_Event& event) {
     }
 }
 
-// True while any key (but Caps Lock, Kana and Kanji), joypad button or mouse
+// True while any key (but Caps Lock, Kana, Kanji and M), joypad button or mouse
 // button over the window is held.
 bool AnyInputHeld() {
     for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode) {
@@ -166,20 +140,8 @@ bool AnyInputHeld() {
             return true;
         }
     }
-    for (SDL_GameController* controller : state.controllers) {
-        for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button) {
-            if (SDL_GameControllerGetButton(controller, static_cast<SDL_GameControllerButton>(button))) {
-                return true;
-            }
-        }
-    }
-    for (SDL_Joystick* joystick : state.joysticks) {
-        int buttons = SDL_JoystickNumButtons(joystick);
-        for (int button = 0; button < buttons; ++button) {
-            if (SDL_JoystickGetButton(joystick, button)) {
-                return true;
-            }
-        }
+    if (AnyPadButtonHeld()) {
+        return true;
     }
     if (state.window != nullptr && SDL_GetMouseFocus() == state.window &&
         SDL_GetMouseState(nullptr, nullptr) != 0) {
@@ -306,8 +268,7 @@ int InitPlatform() {
         sdl::ReleaseInstanceLock();
         return -1;
     }
-    // Joypads are optional: their buttons count in WaitForAnyInput when present.
-    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    sdl::StartGamepads();
 
     Uint32 windowFlags = SDL_WINDOW_SHOWN;
     if (!state.windowed) {
@@ -350,6 +311,7 @@ int InitPlatform() {
         EndPlatform();
         return -1;
     }
+    sdl::StartMute();
     sdl::ForgetKeyEvents();
     state.active = true;
     state.focusLost = false;
@@ -400,18 +362,12 @@ int WaitForAnyInput() {
 
 int EndPlatform() {
     if (state.started) {
+        sdl::EndMute();
         sdl::EndSound();
         sdl::EndText();
         sdl::ReleasePictures();
     }
-    for (SDL_GameController* controller : state.controllers) {
-        SDL_GameControllerClose(controller);
-    }
-    state.controllers.clear();
-    for (SDL_Joystick* joystick : state.joysticks) {
-        SDL_JoystickClose(joystick);
-    }
-    state.joysticks.clear();
+    sdl::CloseInputDevices();
     if (state.backBuffer != nullptr) {
         SDL_FreeSurface(state.backBuffer);
         state.backBuffer = nullptr;

@@ -5,6 +5,7 @@ import traceback
 
 import faults  # noqa: F401  (registers the fault scenarios)
 import window_scenarios  # noqa: F401  (registers the window scenarios)
+import mute  # noqa: F401  (registers the mute scenario)
 from scenarios import SCENARIOS
 
 

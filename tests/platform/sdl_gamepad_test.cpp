@@ -1,0 +1,332 @@
+// Gamepads on the SDL backend: pads of SDL's virtual joystick driver, given a
+// mapping as SDL's own list of pads gives a real one, read through the
+// keyboard calls the game makes.
+#include "platform/platform.h"
+#include "platform/sdl/sdl_testing.h"
+#include "tests/platform/sdl_test_support.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::sdl_testing::OpenPadCount;
+
+// The joystick's buttons and axes in SDL's own controller order: button i is
+// SDL_GameControllerButton i, axis i is SDL_GameControllerAxis i.
+constexpr int PadButtons = SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1;
+constexpr int PadAxes = SDL_CONTROLLER_AXIS_MAX;
+
+SDL_VirtualJoystickDesc PadDescription() {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;  // a joystick SDL knows nothing of by itself
+    desc.naxes = PadAxes;
+    desc.nbuttons = PadButtons;
+    // A vendor and product make the GUID that mappings name (SDL does not
+    // match mappings to a virtual joystick named only by its name).
+    desc.vendor_id = 0x1209;
+    desc.product_id = 0x4e4d;
+    desc.name = "Test pad";
+    return desc;
+}
+
+// "<guid>,Test pad," followed by the given layout.
+std::string Mapping(SDL_JoystickGUID guid, const std::string& layout) {
+    std::array<char, 33> text{};
+    SDL_JoystickGetGUIDString(guid, text.data(), static_cast<int>(text.size()));
+    return std::string(text.data()) + ",Test pad," + layout;
+}
+
+// The controller order, spelled as a mapping ("a:b0,b:b1,...").
+std::string StandardLayout() {
+    std::string layout;
+    for (int button = 0; button < PadButtons; ++button) {
+        layout += std::string(SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button))) +
+                  ":b" + std::to_string(button) + ",";
+    }
+    for (int axis = 0; axis < PadAxes; ++axis) {
+        layout += std::string(SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(axis))) + ":a" +
+                  std::to_string(axis) + ",";
+    }
+    return layout;
+}
+
+// One virtual pad, plugged in when made and pulled out when destroyed (or
+// by Unplug). Its buttons and axes change at the next event pump, as a real
+// pad's do.
+class VirtualPad {
+public:
+    // mapStandard: also hands SDL the standard layout for the pad's GUID.
+    explicit VirtualPad(bool mapStandard = true) {
+        SDL_VirtualJoystickDesc desc = PadDescription();
+        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        EXPECT_GE(index, 0) << SDL_GetError();
+        joystick_ = SDL_JoystickOpen(index);
+        EXPECT_NE(joystick_, nullptr) << SDL_GetError();
+        if (mapStandard) {
+            EXPECT_GE(SDL_GameControllerAddMapping(Mapping(Guid(), StandardLayout()).c_str()), 0) << SDL_GetError();
+        }
+    }
+    ~VirtualPad() { Unplug(); }
+    VirtualPad(const VirtualPad&) = delete;
+    VirtualPad& operator=(const VirtualPad&) = delete;
+
+    SDL_JoystickGUID Guid() const { return SDL_JoystickGetGUID(joystick_); }
+    void Button(int button, bool down) { SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0); }
+    void Axis(int axis, Sint16 value) { SDL_JoystickSetVirtualAxis(joystick_, axis, value); }
+    void Unplug() {
+        if (joystick_ != nullptr) {
+            // Detached by its device index, which moves as other pads come and go.
+            const SDL_JoystickID id = SDL_JoystickInstanceID(joystick_);
+            for (int index = 0; index < SDL_NumJoysticks(); ++index) {
+                if (SDL_JoystickGetDeviceInstanceID(index) == id) {
+                    EXPECT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
+                }
+            }
+            SDL_JoystickClose(joystick_);
+            joystick_ = nullptr;
+        }
+    }
+
+private:
+    SDL_Joystick* joystick_ = nullptr;  // the test's own handle, to move its buttons and axes
+};
+
+// The keys ReadKeyboardState reports held, as codes.
+std::vector<int> HeldKeys() {
+    std::array<unsigned char, KeyCount> keys{};
+    EXPECT_EQ(ReadKeyboardState(keys.data()), 0);
+    std::vector<int> held;
+    for (int code = 0; code < KeyCount; ++code) {
+        EXPECT_LE(keys[static_cast<size_t>(code)], 1) << code;
+        if (keys[static_cast<size_t>(code)] != 0) {
+            held.push_back(code);
+        }
+    }
+    return held;
+}
+
+using Keys = std::vector<int>;
+
+class GamepadTest : public sdltest::PlatformTest {};
+
+TEST_F(GamepadTest, EachButtonAndAxisHoldsItsKeyOrNone) {
+    struct Case {
+        const char* what;
+        bool axis;    // an axis moved to value, else a button pressed
+        int index;    // SDL_GameControllerButton or SDL_GameControllerAxis
+        Sint16 value;
+        int key;      // the key it holds, 0 for none
+    };
+    const Case cases[] = {
+        {"D-pad up", false, SDL_CONTROLLER_BUTTON_DPAD_UP, 0, KeyUp},
+        {"D-pad down", false, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 0, KeyDown},
+        {"A / Cross", false, SDL_CONTROLLER_BUTTON_A, 0, KeyEnter},
+        {"Start", false, SDL_CONTROLLER_BUTTON_START, 0, KeyEnter},
+        {"Back / Select", false, SDL_CONTROLLER_BUTTON_BACK, 0, KeyEscape},
+        {"left stick up", true, SDL_CONTROLLER_AXIS_LEFTY, -32768, KeyUp},
+        {"left stick down", true, SDL_CONTROLLER_AXIS_LEFTY, 32767, KeyDown},
+        {"B / Circle", false, SDL_CONTROLLER_BUTTON_B, 0, 0},
+        {"X / Square", false, SDL_CONTROLLER_BUTTON_X, 0, 0},
+        {"Y / Triangle", false, SDL_CONTROLLER_BUTTON_Y, 0, 0},
+        {"Guide", false, SDL_CONTROLLER_BUTTON_GUIDE, 0, 0},
+        {"left stick click", false, SDL_CONTROLLER_BUTTON_LEFTSTICK, 0, 0},
+        {"right stick click", false, SDL_CONTROLLER_BUTTON_RIGHTSTICK, 0, 0},
+        {"left shoulder", false, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 0, 0},
+        {"right shoulder", false, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 0, 0},
+        {"D-pad left", false, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0, 0},
+        {"D-pad right", false, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0, 0},
+        {"left stick left", true, SDL_CONTROLLER_AXIS_LEFTX, -32768, 0},
+        {"left stick right", true, SDL_CONTROLLER_AXIS_LEFTX, 32767, 0},
+        {"right stick up", true, SDL_CONTROLLER_AXIS_RIGHTY, -32768, 0},
+        {"right stick down", true, SDL_CONTROLLER_AXIS_RIGHTY, 32767, 0},
+        {"left trigger", true, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767, 0},
+        {"right trigger", true, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767, 0},
+    };
+    VirtualPad pad;
+    EXPECT_EQ(HeldKeys(), Keys{});
+    EXPECT_EQ(OpenPadCount(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.axis) {
+            pad.Axis(c.index, c.value);
+        } else {
+            pad.Button(c.index, true);
+        }
+        EXPECT_EQ(HeldKeys(), c.key != 0 ? Keys{c.key} : Keys{});
+        for (int key : {KeyUp, KeyDown, KeyEnter, KeyEscape}) {
+            EXPECT_EQ(IsKeyHeld(key), key == c.key ? 1 : 0) << key;
+        }
+        if (c.axis) {
+            pad.Axis(c.index, 0);
+        } else {
+            pad.Button(c.index, false);
+        }
+        EXPECT_EQ(HeldKeys(), Keys{});
+        EXPECT_EQ(IsKeyHeld(c.key), 0);
+    }
+}
+
+TEST_F(GamepadTest, TheStickGivesOnePressPerPushHoweverItWobbles) {
+    // The left stick's vertical axis, read once a frame; a press is a frame
+    // where the key is held and was not the frame before.
+    struct Step {
+        Sint16 y;       // where the stick stands (negative: up)
+        int held;       // the key held then, 0 for none
+        int presses;    // presses of Down and Up seen so far, Down * 10 + Up
+    };
+    const Step steps[] = {
+        {0, 0, 0},
+        {8000, 0, 0},       // within the dead zone
+        {16000, 0, 0},      // not yet half way
+        {17000, KeyDown, 10},
+        {9000, KeyDown, 10},   // wobbles back, not into the dead zone
+        {20000, KeyDown, 10},
+        {8500, KeyDown, 10},
+        {32767, KeyDown, 10},
+        {7000, 0, 10},      // back in the dead zone: let go
+        {16000, 0, 10},
+        {16500, KeyDown, 20},  // a second push
+        {-17000, KeyUp, 21},   // straight across to up
+        {-9000, KeyUp, 21},
+        {-32768, KeyUp, 21},
+        {-8000, 0, 21},
+        {-12000, 0, 21},
+        {-20000, KeyUp, 22},
+        {0, 0, 22},
+    };
+    VirtualPad pad;
+    std::array<unsigned char, KeyCount> before{};
+    int downs = 0;
+    int ups = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.y);
+        pad.Axis(SDL_CONTROLLER_AXIS_LEFTY, step.y);
+        std::array<unsigned char, KeyCount> keys{};
+        ASSERT_EQ(ReadKeyboardState(keys.data()), 0);
+        downs += keys[KeyDown] != 0 && before[KeyDown] == 0 ? 1 : 0;
+        ups += keys[KeyUp] != 0 && before[KeyUp] == 0 ? 1 : 0;
+        before = keys;
+        EXPECT_EQ(keys[KeyDown], step.held == KeyDown ? 1 : 0);
+        EXPECT_EQ(keys[KeyUp], step.held == KeyUp ? 1 : 0);
+        EXPECT_EQ(IsKeyHeld(KeyDown), step.held == KeyDown ? 1 : 0);
+        EXPECT_EQ(IsKeyHeld(KeyUp), step.held == KeyUp ? 1 : 0);
+        EXPECT_EQ(downs * 10 + ups, step.presses);
+    }
+}
+
+TEST_F(GamepadTest, APadPulledOutWhileHeldLeavesNothingHeld) {
+    VirtualPad pad;
+    pad.Button(SDL_CONTROLLER_BUTTON_A, true);
+    pad.Button(SDL_CONTROLLER_BUTTON_BACK, true);
+    pad.Axis(SDL_CONTROLLER_AXIS_LEFTY, 32767);
+    EXPECT_EQ(HeldKeys(), (Keys{KeyEscape, KeyEnter, KeyDown}));
+    pad.Unplug();
+    EXPECT_EQ(HeldKeys(), Keys{});
+    for (int key : {KeyUp, KeyDown, KeyEnter, KeyEscape}) {
+        EXPECT_EQ(IsKeyHeld(key), 0) << key;
+    }
+    EXPECT_EQ(OpenPadCount(), 0);
+}
+
+TEST_F(GamepadTest, AKeyAndAButtonHeldTogetherAreOneHeldKey) {
+    VirtualPad pad;
+    auto pushEnter = [](bool down) { platform::sdl_testing::PushKeyEvent(SDL_SCANCODE_RETURN, down); };
+    pushEnter(true);
+    pad.Button(SDL_CONTROLLER_BUTTON_A, true);
+    EXPECT_EQ(HeldKeys(), Keys{KeyEnter});  // 1, not 2
+    pushEnter(false);
+    EXPECT_EQ(HeldKeys(), Keys{KeyEnter});  // the button still holds it
+    pushEnter(true);
+    pad.Button(SDL_CONTROLLER_BUTTON_A, false);
+    EXPECT_EQ(IsKeyHeld(KeyEnter), 1);      // the key still holds it
+    pushEnter(false);
+    EXPECT_EQ(HeldKeys(), Keys{});
+    EXPECT_EQ(IsKeyHeld(KeyEnter), 0);
+}
+
+TEST_F(GamepadTest, PadsPluggedInDuringPlayPlayTogether) {
+    // A few frames with no pad at all, then one pad, then a second.
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_EQ(HeldKeys(), Keys{});
+        EXPECT_EQ(FlipBackBuffer(), 0);
+    }
+    VirtualPad first;
+    first.Axis(SDL_CONTROLLER_AXIS_LEFTY, 32767);
+    EXPECT_EQ(HeldKeys(), Keys{KeyDown});
+    VirtualPad second;
+    second.Button(SDL_CONTROLLER_BUTTON_START, true);
+    EXPECT_EQ(HeldKeys(), (Keys{KeyEnter, KeyDown}));
+    EXPECT_EQ(OpenPadCount(), 2);
+    // The same key on both pads is one held key, held until both let go.
+    first.Button(SDL_CONTROLLER_BUTTON_A, true);
+    EXPECT_EQ(HeldKeys(), (Keys{KeyEnter, KeyDown}));
+    second.Button(SDL_CONTROLLER_BUTTON_START, false);
+    EXPECT_EQ(IsKeyHeld(KeyEnter), 1);
+    // Pulling one out leaves the other playing.
+    second.Button(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
+    first.Unplug();
+    EXPECT_EQ(HeldKeys(), Keys{KeyUp});
+    EXPECT_EQ(OpenPadCount(), 1);
+}
+
+TEST_F(GamepadTest, APadPluggedInBeforeTheStartPlays) {
+    EndPlatform();
+    started_ = false;
+    ASSERT_EQ(SDL_Init(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    {
+        VirtualPad pad;
+        ASSERT_EQ(InitPlatform(), 0);
+        started_ = true;
+        EXPECT_EQ(OpenPadCount(), 1);
+        pad.Button(SDL_CONTROLLER_BUTTON_BACK, true);
+        EXPECT_EQ(HeldKeys(), Keys{KeyEscape});
+        EXPECT_EQ(OpenPadCount(), 1);  // its arrival event found it open
+        pad.Button(SDL_CONTROLLER_BUTTON_BACK, false);
+    }
+    EXPECT_EQ(HeldKeys(), Keys{});
+}
+
+TEST_F(GamepadTest, MappingsFromTheEnvironmentAreUsed) {
+    // The player's own mapping for a pad SDL does not know, with the buttons
+    // where this pad has them.
+    SDL_JoystickGUID guid{};
+    {
+        VirtualPad unknown(false);
+        guid = unknown.Guid();
+        EXPECT_EQ(HeldKeys(), Keys{});
+        EXPECT_EQ(OpenPadCount(), 0);  // only a joystick without a mapping
+    }
+    EndPlatform();
+    started_ = false;
+    // SDL reads the variable itself when it starts.
+    struct Variable {
+        explicit Variable(const std::string& value) { setenv("SDL_GAMECONTROLLERCONFIG", value.c_str(), 1); }
+        ~Variable() { unsetenv("SDL_GAMECONTROLLERCONFIG"); }
+    } variable(Mapping(guid, "a:b5,start:b6,back:b2,dpup:b9,dpdown:b8,lefty:a3,"));
+    ASSERT_EQ(InitPlatform(), 0);
+    started_ = true;
+    VirtualPad pad(false);
+    EXPECT_EQ(HeldKeys(), Keys{});
+    EXPECT_EQ(OpenPadCount(), 1);
+    const std::pair<int, int> buttons[] = {{5, KeyEnter}, {6, KeyEnter}, {2, KeyEscape}, {9, KeyUp}, {8, KeyDown},
+                                           {0, 0}, {1, 0}};
+    for (const auto& [button, key] : buttons) {
+        SCOPED_TRACE(button);
+        pad.Button(button, true);
+        EXPECT_EQ(HeldKeys(), key != 0 ? Keys{key} : Keys{});
+        pad.Button(button, false);
+    }
+    pad.Axis(3, -20000);
+    EXPECT_EQ(HeldKeys(), Keys{KeyUp});
+    pad.Axis(3, 0);
+    pad.Axis(1, -20000);
+    EXPECT_EQ(HeldKeys(), Keys{});
+}
+
+}  // namespace
