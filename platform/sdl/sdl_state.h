@@ -15,6 +15,7 @@
 //   sdl_keyboard.cpp  the scancode-to-DirectInput table and key reads
 //   sdl_clock_os.cpp  clock, sleep, calendar time, file existence
 //   sdl_lock.cpp      the single-instance lock file (where it lives: see there)
+//   sdl_folders.h/.cpp  where the pictures, sounds and best weight are (chosen at start-up)
 //   sdl_testing.h/.cpp  hooks for the platform tests (tests/platform/)
 #ifndef NIKU_PLATFORM_SDL_SDL_STATE_H
 #define NIKU_PLATFORM_SDL_SDL_STATE_H
