@@ -13,8 +13,7 @@ import traceback
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-import screens  # noqa: E402
-from harness import Display, Failure, Game, check  # noqa: E402
+from harness import Display, Game, check  # noqa: E402
 from scenarios import start_game_from_title, wait_for_result, quit_with_escape  # noqa: E402
 
 BUILD_DIR = os.environ.get("NIKU_BUILD_DIR", "")
