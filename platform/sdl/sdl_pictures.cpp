@@ -8,6 +8,7 @@
 // and copied either way.
 #include "platform/common/text_encoding.h"
 #include "platform/platform.h"
+#include "platform/sdl/sdl_folders.h"
 #include "platform/sdl/sdl_state.h"
 
 #include <SDL_image.h>
@@ -236,7 +237,7 @@ int LoadImageFile(const char* path, int /*keepWithDevice*/) {
     if (!state.started || path == nullptr) {
         return -1;
     }
-    std::ifstream in(platform::DecodeGamePath(path), std::ios::binary);
+    std::ifstream in(sdl::ContentFile(platform::DecodeGamePath(path)), std::ios::binary);
     const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in),
                                            std::istreambuf_iterator<char>()};
     if (!sdl::PngChunksComplete(bytes)) {

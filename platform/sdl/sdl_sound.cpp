@@ -19,6 +19,7 @@
 #include "platform/common/report.h"
 #include "platform/common/text_encoding.h"
 #include "platform/platform.h"
+#include "platform/sdl/sdl_folders.h"
 #include "platform/sdl/sdl_limiter.h"
 #include "platform/sdl/sdl_state.h"
 
@@ -403,7 +404,7 @@ int LoadSoundFile(const char* path, int bufferCount, int /*joinHandle*/) {
     if (!sdl::sound.open || path == nullptr) {
         return -1;
     }
-    std::ifstream in(platform::DecodeGamePath(path), std::ios::binary);
+    std::ifstream in(sdl::ContentFile(platform::DecodeGamePath(path)), std::ios::binary);
     if (!in) {
         return -1;
     }

@@ -19,6 +19,7 @@
 //   sdl_mute.cpp      M's mute of every sound, remembered between runs
 //   sdl_clock_os.cpp  clock, sleep, calendar time, file existence
 //   sdl_lock.cpp      the single-instance lock file (where it lives: see there)
+//   sdl_folders.h/.cpp  where the pictures, sounds and best weight are (chosen at start-up)
 //   sdl_testing.h/.cpp  hooks for the platform tests (tests/platform/)
 #ifndef NIKU_PLATFORM_SDL_SDL_STATE_H
 #define NIKU_PLATFORM_SDL_SDL_STATE_H

@@ -2,6 +2,7 @@
 // that tells it), its repaints and its closing, and the wait for any input.
 #include "platform/common/report.h"
 #include "platform/platform.h"
+#include "platform/sdl/sdl_folders.h"
 #include "platform/sdl/sdl_state.h"
 
 #include <SDL_image.h>
@@ -14,6 +15,16 @@ namespace sdl {
 State state;
 
 namespace {
+
+// The game's icon on the window (the title bar, the task bar), from
+// niku-matsuri.png beside 素材/ and 音楽/; without that file, no icon.
+void SetGameIcon(SDL_Window* window) {
+    SDL_Surface* icon = IMG_Load(ContentFile("niku-matsuri.png").c_str());
+    if (icon != nullptr) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+}
 
 // True when the environment variable is set and not empty.
 bool HasEnvironment(const char* name) {
@@ -304,6 +315,7 @@ int InitPlatform() {
         EndPlatform();
         return -1;
     }
+    sdl::SetGameIcon(state.window);
     state.started = true;  // from here EndPlatform undoes everything
     state.clearPending = false;
     if (!sdl::StartText(reason) || !sdl::StartSound(reason)) {

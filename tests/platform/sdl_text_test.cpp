@@ -41,7 +41,7 @@ TEST_F(TextTest, KnownFacesResolveToInstalledJapaneseFamilies) {
     EXPECT_FALSE(meiryo.path.empty());
     EXPECT_FALSE(heavy.path.empty());
     EXPECT_FALSE(gothic.path.empty());
-    // With the packages of tools/packages.txt installed, the chosen families.
+    // With the packages of tools/packages-play.txt installed, the chosen families.
     if (meiryo.path.find("NotoSansCJK") != std::string::npos) {
         EXPECT_EQ(meiryo.family, "Noto Sans CJK JP");
         EXPECT_NE(meiryo.path.find("Regular"), std::string::npos) << meiryo.path;

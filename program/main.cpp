@@ -1,0 +1,16 @@
+// The real program: reads its options, finds the game's files, then hands
+// over to the game, which takes no command line.
+#include "platform/sdl/sdl_folders.h"
+#include "program/options.h"
+#include "shell/game_main.h"
+
+int main(int argc, char** argv) {
+    int exitCode = 0;
+    if (!program::HandleOptions(argc, argv, exitCode)) {
+        return exitCode;
+    }
+    if (!sdl::ChooseGameFolders()) {
+        return -1;
+    }
+    return GameMain();
+}
