@@ -1,7 +1,7 @@
 // The back buffer: a 640 x 480 surface that keeps its picture across flips.
 // ClearBackBuffer's clear waits for the next drawing (see BeforeDrawing);
-// FlipBackBuffer waits for the pacer, copies the back buffer to the window's
-// framebuffer and presents it.
+// FlipBackBuffer waits for the pacer and presents the back buffer, scaled to
+// the window (sdl_present.cpp).
 #include "platform/platform.h"
 #include "platform/sdl/sdl_state.h"
 
@@ -17,23 +17,6 @@ void FillBlack(SDL_Surface* surface) {
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
 }
 
-// Copies the back buffer to the window: as it is when the window has its
-// size, else scaled to the largest rectangle of the same shape that fits,
-// centred on black.
-void CopyToWindow(SDL_Surface* window) {
-    if (window->w == ScreenWidth && window->h == ScreenHeight) {
-        if (CanCopyPlainly(state.backBuffer, window)) {
-            CopyPixels(state.backBuffer, window, 0, 0);
-        } else {
-            SDL_BlitSurface(state.backBuffer, nullptr, window, nullptr);
-        }
-        return;
-    }
-    FillBlack(window);
-    SDL_Rect shown = ShownArea(window->w, window->h);
-    SDL_BlitScaled(state.backBuffer, nullptr, window, &shown);
-}
-
 }  // namespace
 
 void ResetPacer() {
@@ -41,11 +24,26 @@ void ResetPacer() {
 }
 
 SDL_Rect ShownArea(int windowWidth, int windowHeight) {
-    const double scale = std::min(static_cast<double>(windowWidth) / ScreenWidth,
-                                  static_cast<double>(windowHeight) / ScreenHeight);
-    const int width = std::max(1, static_cast<int>(ScreenWidth * scale));
-    const int height = std::max(1, static_cast<int>(ScreenHeight * scale));
+    // Whichever side limits, the other is rounded to the nearest pixel of
+    // the 4:3 shape and never beyond the window.
+    int width = windowWidth;
+    int height = windowHeight;
+    if (static_cast<long long>(windowWidth) * ScreenHeight > static_cast<long long>(windowHeight) * ScreenWidth) {
+        width = std::min(windowWidth, static_cast<int>((2LL * windowHeight * ScreenWidth + ScreenHeight) /
+                                                       (2LL * ScreenHeight)));
+    } else {
+        height = std::min(windowHeight, static_cast<int>((2LL * windowWidth * ScreenHeight + ScreenWidth) /
+                                                         (2LL * ScreenWidth)));
+    }
+    width = std::max(1, width);
+    height = std::max(1, height);
     return SDL_Rect{(windowWidth - width) / 2, (windowHeight - height) / 2, width, height};
+}
+
+void RepaintWindow() {
+    if (state.started && state.window != nullptr) {
+        ShowLastFrame();
+    }
 }
 
 void BeforeDrawing(const SDL_Rect* opaqueArea) {
@@ -82,11 +80,7 @@ int FlipBackBuffer() {
     if (state.paced) {
         sdl::pacer.WaitForNextFrame();
     }
-    // The window's framebuffer is made again after the window changed size.
-    if (SDL_Surface* window = SDL_GetWindowSurface(state.window)) {
-        sdl::CopyToWindow(window);
-        SDL_UpdateWindowSurface(state.window);
-    }
+    sdl::PresentBackBuffer();
     if (state.flipObserver != nullptr) {
         state.flipObserver();
     }

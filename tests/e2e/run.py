@@ -4,6 +4,7 @@ import sys
 import traceback
 
 import faults  # noqa: F401  (registers the fault scenarios)
+import window_size  # noqa: F401  (registers the window size scenarios)
 from scenarios import SCENARIOS
 
 
