@@ -20,7 +20,7 @@
 #include "platform/sdl/sdl_scale.h"
 #include "platform/sdl/sdl_state.h"
 
-#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 #include <dirent.h>
 
 #include <cstdlib>
@@ -75,34 +75,37 @@ bool HasRenderNode() {
     return found;
 }
 
-bool XServerRendersDirectly(SDL_Window* window) {
-#if defined(SDL_VIDEO_DRIVER_X11)
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+// Asked on a connection of our own, before the window exists: the window
+// is made for the path chosen (an OpenGL window for the renderer, so that
+// SDL need not make it again).
+bool XServerRendersDirectly() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
         return false;
     }
     int opcode = 0;
     int event = 0;
     int error = 0;
-    return XQueryExtension(info.info.x11.display, "DRI3", &opcode, &event, &error) ||
-           XQueryExtension(info.info.x11.display, "DRI2", &opcode, &event, &error);
-#else
-    (void)window;
-    return false;
-#endif
+    const bool direct = XQueryExtension(display, "DRI3", &opcode, &event, &error) ||
+                        XQueryExtension(display, "DRI2", &opcode, &event, &error);
+    XCloseDisplay(display);
+    return direct;
 }
 
-bool MachineHasGraphicsDevice(SDL_Window* window) {
+bool MachineHasGraphicsDevice() {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver == nullptr || !HasRenderNode()) {
         return false;
     }
     if (std::strcmp(driver, "x11") == 0) {
-        return XServerRendersDirectly(window);
+        return XServerRendersDirectly();
     }
     return std::strcmp(driver, "wayland") == 0 || std::strcmp(driver, "kmsdrm") == 0;
 }
+
+// The path chosen at start-up: true for the accelerated renderer.
+bool accelerationWanted = false;
+bool accelerationForced = false;
 
 bool StartRenderer() {
     presenter.renderer = SDL_CreateRenderer(state.window, -1, SDL_RENDERER_PRESENTVSYNC);
@@ -209,11 +212,18 @@ bool ComposeInFramebuffer() {
 
 }  // namespace
 
-bool StartPresenting(std::string& reason) {
+Uint32 ChoosePresentingPath() {
     const PathWanted wanted = PathFromEnvironment();
-    const bool accelerate = wanted == PathWanted::Accelerated ||
-                            (wanted == PathWanted::ByMachine && MachineHasGraphicsDevice(state.window));
-    if (accelerate && !StartRenderer() && wanted == PathWanted::Accelerated) {
+    accelerationForced = wanted == PathWanted::Accelerated;
+    accelerationWanted = accelerationForced || (wanted == PathWanted::ByMachine && MachineHasGraphicsDevice());
+    // SDL's renderer on Linux is OpenGL's unless the environment names another.
+    const char* renderDriver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool openGl = renderDriver == nullptr || std::strncmp(renderDriver, "opengl", 6) == 0;
+    return accelerationWanted && openGl ? SDL_WINDOW_OPENGL : 0;
+}
+
+bool StartPresenting(std::string& reason) {
+    if (accelerationWanted && !StartRenderer() && accelerationForced) {
         platform::ReportLine(std::string("no accelerated renderer (") + SDL_GetError() + "): drawing in software");
     }
     Uint32 format = SDL_PIXELFORMAT_ARGB8888;

@@ -67,8 +67,9 @@ struct State {
     bool windowed = true;               // ChangeWindowMode: 1 windowed, 0 full screen
     bool started = false;               // InitPlatform succeeded and EndPlatform has not run
     SDL_Window* window = nullptr;       // the game's window, of any size (sdl_window_place.cpp)
-    SDL_Surface* backBuffer = nullptr;  // 640 x 480, in the window's pixel format when it has 32
-                                        // bits: keeps its picture across flips
+    SDL_Surface* backBuffer = nullptr;  // 640 x 480, keeps its picture across flips: in the window
+                                        // framebuffer's format when that has 32 bits (software
+                                        // path), else ARGB8888 (sdl_present.cpp)
     bool active = true;                 // window counts as active: starts so, changed only by events
     bool focusLost = false;             // a focus-lost event came with no focus-gained since
     bool minimized = false;             // a minimised event came with no restored since
@@ -140,7 +141,10 @@ void BeforeDrawing(const SDL_Rect* opaqueArea);
 // ---- sdl_present.cpp ------------------------------------------------------
 
 // Chooses the presenting path (accelerated renderer or the window's plain
-// framebuffer) and makes the back buffer; false with the reason.
+// framebuffer), before the window exists: returns the flags the window needs.
+Uint32 ChoosePresentingPath();
+// Starts the path chosen on the new window and makes the back buffer; false
+// with the reason.
 bool StartPresenting(std::string& reason);
 // Releases the back buffer and the presenting path.
 void EndPresenting();

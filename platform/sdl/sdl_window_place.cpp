@@ -20,14 +20,30 @@ WindowSettings kept;
 // False when the settings file is something we must leave alone.
 bool mayWriteSettings = true;
 
+// True when the window covers its display exactly: full screen made by the
+// window manager's own command, which SDL does not see (its flags stay
+// those of a plain window).
+bool CoversItsDisplay() {
+    const int display = SDL_GetWindowDisplayIndex(state.window);
+    SDL_Rect bounds{};
+    SDL_Rect window{};
+    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) {
+        return false;
+    }
+    SDL_GetWindowPosition(state.window, &window.x, &window.y);
+    SDL_GetWindowSize(state.window, &window.w, &window.h);
+    return SDL_RectEquals(&bounds, &window) == SDL_TRUE;
+}
+
 bool FullScreenNow() {
-    return state.window != nullptr && (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0;
+    return state.window != nullptr &&
+           ((SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0 || CoversItsDisplay());
 }
 
 // Notes the window's size and place, when it shows them as a plain window.
 void KeepPlainGeometry() {
     const Uint32 flags = SDL_GetWindowFlags(state.window);
-    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0) {
+    if ((flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0 || FullScreenNow()) {
         return;
     }
     SDL_GetWindowPosition(state.window, &kept.x, &kept.y);
@@ -103,8 +119,10 @@ bool OpenWindow(std::string& reason) {
     const SettingsFound found = LoadSettings(settings);
     const bool remembered = found == SettingsFound::Read;
     mayWriteSettings = found != SettingsFound::Unusable;
+    const Uint32 presentingFlags = ChoosePresentingPath();
     state.window = SDL_CreateWindow("Niku Matsuri", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth,
-                                    ScreenHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                    ScreenHeight,
+                                    SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | presentingFlags);
     if (state.window == nullptr) {
         reason = std::string("cannot create the window: ") + SDL_GetError();
         return false;
@@ -143,8 +161,14 @@ void ToggleFullScreen() {
     if (state.window == nullptr) {
         return;
     }
+    const bool leaving = FullScreenNow();
+    if (leaving && (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) == 0) {
+        // Full screen by the window manager's command: SDL must first know
+        // it is full screen before it can ask for the window back.
+        SDL_SetWindowFullscreen(state.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
     KeepPlainGeometry();
-    SDL_SetWindowFullscreen(state.window, FullScreenNow() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_SetWindowFullscreen(state.window, leaving ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     ShowPointer();
     RepaintWindow();
 }

@@ -16,6 +16,10 @@ from scenarios import quit_with_escape, scenario
 # The test desktop: 2 × 640 × 480 fits it (with openbox's title bar), 3 × does not.
 DESKTOP = (1600, 1000)
 FIRST_SIZE = (1280, 960)
+# Seconds to wait for a picture: these tests are about sizes, not speed (the
+# benchmarks measure that), and a machine busy with other tests is slow.
+FIRST_TITLE = 20
+PICTURE = 10
 
 
 def shown_area(width, height):
@@ -82,7 +86,7 @@ def press_alt_enter(game):
 
 
 def wait_size(game, size, what):
-    wait_until(lambda: game.window_size() == size, 5, 0.1, what)
+    wait_until(lambda: game.window_size() == size, PICTURE, 0.1, what)
 
 
 def settings_env(config):
@@ -93,7 +97,7 @@ def settings_env(config):
 def f11_covers_the_screen_and_restores():
     with Desktop() as desktop, Game(display=desktop.display) as game:
         game.start()
-        game.wait_for_screen(shows_title(FIRST_SIZE), 5, "the title at twice its size")
+        game.wait_for_screen(shows_title(FIRST_SIZE), FIRST_TITLE, "the title at twice its size")
         shot = game.screenshot()
         x0, y0, _, _ = shown_area(*FIRST_SIZE)
         # Exactly twice: each pixel of the title is a 2 × 2 block.
@@ -102,10 +106,10 @@ def f11_covers_the_screen_and_restores():
             check(len(block) == 1, f"pixel {x},{y} is not a 2 × 2 block: {block}")
         game.press("F11")
         wait_size(game, DESKTOP, "full screen")
-        game.wait_for_screen(shows_title(DESKTOP), 5, "the title scaled to the screen")
+        game.wait_for_screen(shows_title(DESKTOP), PICTURE, "the title scaled to the screen")
         game.press("F11")
         wait_size(game, FIRST_SIZE, "the old size back")
-        game.wait_for_screen(shows_title(FIRST_SIZE), 5, "the title at the old size")
+        game.wait_for_screen(shows_title(FIRST_SIZE), PICTURE, "the title at the old size")
         quit_with_escape(game)
 
 
@@ -113,17 +117,17 @@ def f11_covers_the_screen_and_restores():
 def alt_enter_on_the_title_keeps_the_title():
     with Desktop() as desktop, Game(display=desktop.display) as game:
         game.start()
-        game.wait_for_screen(shows_title(FIRST_SIZE), 5, "the title")
+        game.wait_for_screen(shows_title(FIRST_SIZE), FIRST_TITLE, "the title")
         press_alt_enter(game)
         wait_size(game, DESKTOP, "full screen after Alt+Enter")
         time.sleep(1.0)
-        shot = game.wait_for_screen(shows_title(DESKTOP), 5, "the title, full screen")
+        shot = game.wait_for_screen(shows_title(DESKTOP), PICTURE, "the title, full screen")
         check(screens.cursor_entry(unscaled(shot)) == "start",
               "Alt+Enter chose nothing: the cursor is still on スタート")
         press_alt_enter(game)
         wait_size(game, FIRST_SIZE, "windowed after Alt+Enter again")
         time.sleep(1.0)
-        game.wait_for_screen(shows_title(FIRST_SIZE), 5, "still the title")
+        game.wait_for_screen(shows_title(FIRST_SIZE), PICTURE, "still the title")
         quit_with_escape(game)
 
 
@@ -132,17 +136,22 @@ def window_manager_resize_and_full_screen_refit():
     request = os.path.join(os.environ["NIKU_E2E_TOOLS"], "full-screen-request")
     with Desktop() as desktop, Game(display=desktop.display) as game:
         game.start()
-        game.wait_for_screen(shows_title(FIRST_SIZE), 5, "the title")
+        game.wait_for_screen(shows_title(FIRST_SIZE), FIRST_TITLE, "the title")
         for size in [(1000, 600), (700, 900)]:
             game.xdo("windowsize", game.window, str(size[0]), str(size[1]))
             wait_size(game, size, f"the window at {size}")
-            game.wait_for_screen(shows_title(size), 5, f"the title refitted to {size}")
+            game.wait_for_screen(shows_title(size), PICTURE, f"the title refitted to {size}")
         subprocess.run([request, game.window, "add"], env=game.env, check=True, timeout=10)
         wait_size(game, DESKTOP, "full screen at the window manager's request")
-        game.wait_for_screen(shows_title(DESKTOP), 5, "the title filling the screen")
-        subprocess.run([request, game.window, "remove"], env=game.env, check=True, timeout=10)
+        game.wait_for_screen(shows_title(DESKTOP), PICTURE, "the title filling the screen")
+        # F11 leaves the window manager's full screen as it leaves its own.
+        game.press("F11")
         wait_size(game, (700, 900), "the size before full screen")
-        game.wait_for_screen(shows_title((700, 900)), 5, "the title back in the window")
+        game.wait_for_screen(shows_title((700, 900)), PICTURE, "the title back in the window")
+        subprocess.run([request, game.window, "add"], env=game.env, check=True, timeout=10)
+        wait_size(game, DESKTOP, "full screen at the window manager's request again")
+        subprocess.run([request, game.window, "remove"], env=game.env, check=True, timeout=10)
+        wait_size(game, (700, 900), "the window manager's own way back")
         quit_with_escape(game)
 
 
@@ -153,23 +162,23 @@ def size_and_full_screen_remembered():
         with Desktop() as desktop:
             with Game(display=desktop.display, env=settings_env(config)) as game:
                 game.start()
-                game.wait_for_screen(shows_title(FIRST_SIZE), 5, "the title")
+                game.wait_for_screen(shows_title(FIRST_SIZE), FIRST_TITLE, "the title")
                 game.xdo("windowsize", game.window, "960", "720")
                 wait_size(game, (960, 720), "the window resized")
-                game.wait_for_screen(shows_title((960, 720)), 5, "the title refitted")
+                game.wait_for_screen(shows_title((960, 720)), PICTURE, "the title refitted")
                 quit_with_escape(game)
             with open(os.path.join(config, "niku-matsuri", "settings.txt")) as f:
                 text = f.read()
             check("width 960" in text and "height 720" in text and "fullscreen no" in text, text)
             with Game(display=desktop.display, env=settings_env(config)) as game:
                 game.start()
-                game.wait_for_screen(shows_title((960, 720)), 5, "the remembered size")
+                game.wait_for_screen(shows_title((960, 720)), FIRST_TITLE, "the remembered size")
                 game.press("F11")
                 wait_size(game, DESKTOP, "full screen")
                 quit_with_escape(game)
             with Game(display=desktop.display, env=settings_env(config)) as game:
                 game.start()
-                game.wait_for_screen(shows_title(DESKTOP), 5, "full screen remembered")
+                game.wait_for_screen(shows_title(DESKTOP), FIRST_TITLE, "full screen remembered")
                 game.press("F11")
                 wait_size(game, (960, 720), "the windowed size remembered with it")
                 quit_with_escape(game)
@@ -185,7 +194,7 @@ def damaged_settings_file_gives_defaults():
             f.write(b"x 10\ny \xff\xfe\nwidth -5\n" + b"A" * 100000)
     with Desktop() as desktop, Game(display=desktop.display, folder_setup=damage) as game:
         game.start()
-        game.wait_for_screen(shows_title(FIRST_SIZE), 5, "the title at the first start's size")
+        game.wait_for_screen(shows_title(FIRST_SIZE), FIRST_TITLE, "the title at the first start's size")
         lines = game.stderr().strip().splitlines()
         check(len(lines) == 1 and "settings.txt" in lines[0], f"stderr: {lines}")
         quit_with_escape(game)
