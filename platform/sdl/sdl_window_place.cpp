@@ -71,10 +71,10 @@ double PixelsPerCoordinate() {
 }
 
 // The first start: the largest whole multiple of 640 x 480 pixels that fits
-// the primary display's usable area, centred on it.
-SDL_Rect FirstPlace() {
+// the primary display's usable area, centred on it, with `scale` pixels a
+// screen coordinate.
+SDL_Rect FirstPlace(double scale) {
     const SDL_Rect usable = UsableBounds(0);
-    const double scale = PixelsPerCoordinate();
     const int multiple = std::max(1, std::min(static_cast<int>(usable.w * scale) / ScreenWidth,
                                               static_cast<int>(usable.h * scale) / ScreenHeight));
     const int width = static_cast<int>(ScreenWidth * multiple / scale);
@@ -119,24 +119,32 @@ bool OpenWindow(std::string& reason) {
     const SettingsFound found = LoadSettings(settings);
     const bool remembered = found == SettingsFound::Read;
     mayWriteSettings = found != SettingsFound::Unusable;
-    const Uint32 presentingFlags = ChoosePresentingPath();
-    state.window = SDL_CreateWindow("Niku Matsuri", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth,
-                                    ScreenHeight,
-                                    SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | presentingFlags);
+    // The window is made where it belongs (moving or resizing a window on
+    // X11 waits up to 0.1 s each for the window manager), and in full screen
+    // from the start when it was left so: SDL then keeps the windowed size
+    // and place for leaving it, and full screen holds without a window
+    // manager too.
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | ChoosePresentingPath();
+    if ((remembered && settings.fullScreen) || !state.windowed) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    SDL_Rect place = remembered ? OnTheDisplays(settings) : FirstPlace(1.0);
+    state.window = SDL_CreateWindow("Niku Matsuri", place.x, place.y, place.w, place.h, flags);
     if (state.window == nullptr) {
         reason = std::string("cannot create the window: ") + SDL_GetError();
         return false;
     }
     SDL_SetWindowMinimumSize(state.window, MinimumWidth, MinimumHeight);
-    const SDL_Rect place = remembered ? OnTheDisplays(settings) : FirstPlace();
-    SDL_SetWindowSize(state.window, place.w, place.h);
-    SDL_SetWindowPosition(state.window, place.x, place.y);
+    const double scale = PixelsPerCoordinate();
+    if (!remembered && scale > 1.0) {
+        // A high-density display counting in points: the multiple in pixels.
+        place = FirstPlace(scale);
+        SDL_SetWindowSize(state.window, place.w, place.h);
+        SDL_SetWindowPosition(state.window, place.x, place.y);
+    }
     kept = WindowSettings{place.x, place.y, place.w, place.h, false};
     if (!StartPresenting(reason)) {
         return false;
-    }
-    if ((remembered && settings.fullScreen) || !state.windowed) {
-        SDL_SetWindowFullscreen(state.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
     SDL_ShowWindow(state.window);
     ShowPointer();
