@@ -4,6 +4,9 @@
 #include "platform/sdl/sdl_settings.h"
 #include "platform/sdl/sdl_state.h"
 
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+
 #include <algorithm>
 
 namespace sdl {
@@ -20,24 +23,46 @@ WindowSettings kept;
 // False when the settings file is something we must leave alone.
 bool mayWriteSettings = true;
 
-// True when the window covers its display exactly: full screen made by the
-// window manager's own command, which SDL does not see (its flags stay
-// those of a plain window).
-bool CoversItsDisplay() {
-    const int display = SDL_GetWindowDisplayIndex(state.window);
-    SDL_Rect bounds{};
-    SDL_Rect window{};
-    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) {
+// True when an X11 window manager shows the window full screen by its own
+// command, which SDL does not follow (its flags stay those of a plain
+// window): _NET_WM_STATE holds _NET_WM_STATE_FULLSCREEN.
+bool WindowManagerMadeFullScreen() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(state.window, &info) || info.subsystem != SDL_SYSWM_X11) {
         return false;
     }
-    SDL_GetWindowPosition(state.window, &window.x, &window.y);
-    SDL_GetWindowSize(state.window, &window.w, &window.h);
-    return SDL_RectEquals(&bounds, &window) == SDL_TRUE;
+    ::Display* display = info.info.x11.display;
+    const Atom property = XInternAtom(display, "_NET_WM_STATE", True);
+    const Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", True);
+    if (property == None || fullScreen == None) {
+        return false;
+    }
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(display, info.info.x11.window, property, 0, 64, False, XA_ATOM, &type, &format, &count,
+                           &left, &data) == Success &&
+        data != nullptr) {
+        const Atom* atoms = reinterpret_cast<const Atom*>(data);
+        found = format == 32 && std::find(atoms, atoms + count, fullScreen) != atoms + count;
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return found;
+#else
+    return false;
+#endif
 }
 
 bool FullScreenNow() {
     return state.window != nullptr &&
-           ((SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0 || CoversItsDisplay());
+           ((SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0 || WindowManagerMadeFullScreen());
 }
 
 // Notes the window's size and place, when it shows them as a plain window.

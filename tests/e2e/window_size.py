@@ -11,7 +11,7 @@ import time
 
 import screens
 from harness import Display, Game, Image, WindowManager, check, wait_until
-from scenarios import quit_with_escape, scenario
+from scenarios import close_window, scenario
 
 # The test desktop: 2 × 640 × 480 fits it (with openbox's title bar), 3 × does not.
 DESKTOP = (1600, 1000)
@@ -89,6 +89,15 @@ def wait_size(game, size, what):
     wait_until(lambda: game.window_size() == size, PICTURE, 0.1, what)
 
 
+def end(game):
+    """Closes the window as the window manager's close button does (sticky,
+    unlike a key a loaded machine may miss between two frames); the game
+    ends with 0 and keeps its settings."""
+    close_window(game)
+    code = game.wait_exit(20)
+    check(code == 0, f"exit code {code} after closing the window")
+
+
 def settings_env(config):
     return {"XDG_CONFIG_HOME": config}
 
@@ -110,7 +119,7 @@ def f11_covers_the_screen_and_restores():
         game.press("F11")
         wait_size(game, FIRST_SIZE, "the old size back")
         game.wait_for_screen(shows_title(FIRST_SIZE), PICTURE, "the title at the old size")
-        quit_with_escape(game)
+        end(game)
 
 
 @scenario
@@ -128,7 +137,7 @@ def alt_enter_on_the_title_keeps_the_title():
         wait_size(game, FIRST_SIZE, "windowed after Alt+Enter again")
         time.sleep(1.0)
         game.wait_for_screen(shows_title(FIRST_SIZE), PICTURE, "still the title")
-        quit_with_escape(game)
+        end(game)
 
 
 @scenario
@@ -152,7 +161,7 @@ def window_manager_resize_and_full_screen_refit():
         wait_size(game, DESKTOP, "full screen at the window manager's request again")
         subprocess.run([request, game.window, "remove"], env=game.env, check=True, timeout=10)
         wait_size(game, (700, 900), "the window manager's own way back")
-        quit_with_escape(game)
+        end(game)
 
 
 @scenario
@@ -166,7 +175,7 @@ def size_and_full_screen_remembered():
                 game.xdo("windowsize", game.window, "960", "720")
                 wait_size(game, (960, 720), "the window resized")
                 game.wait_for_screen(shows_title((960, 720)), PICTURE, "the title refitted")
-                quit_with_escape(game)
+                end(game)
             with open(os.path.join(config, "niku-matsuri", "settings.txt")) as f:
                 text = f.read()
             check("width 960" in text and "height 720" in text and "fullscreen no" in text, text)
@@ -175,13 +184,13 @@ def size_and_full_screen_remembered():
                 game.wait_for_screen(shows_title((960, 720)), FIRST_TITLE, "the remembered size")
                 game.press("F11")
                 wait_size(game, DESKTOP, "full screen")
-                quit_with_escape(game)
+                end(game)
             with Game(display=desktop.display, env=settings_env(config)) as game:
                 game.start()
                 game.wait_for_screen(shows_title(DESKTOP), FIRST_TITLE, "full screen remembered")
                 game.press("F11")
                 wait_size(game, (960, 720), "the windowed size remembered with it")
-                quit_with_escape(game)
+                end(game)
     finally:
         shutil.rmtree(config, ignore_errors=True)
 
@@ -197,6 +206,6 @@ def damaged_settings_file_gives_defaults():
         game.wait_for_screen(shows_title(FIRST_SIZE), FIRST_TITLE, "the title at the first start's size")
         lines = game.stderr().strip().splitlines()
         check(len(lines) == 1 and "settings.txt" in lines[0], f"stderr: {lines}")
-        quit_with_escape(game)
+        end(game)
         text = game.file(os.path.join("config", "niku-matsuri", "settings.txt")).decode()
         check("width 1280" in text and "height 960" in text, f"a good file replaced it: {text}")
