@@ -35,7 +35,11 @@ struct Presenter {
     SDL_Texture* frame = nullptr;      // accelerated path: the last presented frame, 640 x 480
     SDL_Texture* enlarged = nullptr;   // accelerated path: `frame` enlarged by a whole multiple
     int enlargedMultiple = 0;          // the multiple `enlarged` has (0: none made)
-    SDL_Surface* lastFrame = nullptr;  // software path: the last presented frame, 640 x 480
+    SDL_Surface* lastFrame = nullptr;  // software path: the last presented frame, 640 x 480, unless
+                                       // frameInWindow holds it
+    SDL_Surface* frameInWindow = nullptr;  // software path, shown at 640 x 480: the framebuffer
+                                           // that holds the last frame instead (null: none)
+    SDL_Rect frameArea{};              // where in frameInWindow
     SharpScaler scaler;                // software path: the scaler and its plan
 };
 
@@ -189,9 +193,22 @@ void FillBars(SDL_Surface* window, const SDL_Rect& shown) {
     }
 }
 
+// Software path: a frame shown at 640 x 480 went straight from the back
+// buffer into the framebuffer, saving a copy a frame. Before the window's
+// framebuffer is asked for again (SDL frees it then when the window has
+// changed size), the frame is copied back into lastFrame.
+void RescueLastFrame() {
+    if (presenter.frameInWindow != nullptr) {
+        SDL_Rect area = presenter.frameArea;
+        SDL_BlitSurface(presenter.frameInWindow, &area, presenter.lastFrame, nullptr);
+        presenter.frameInWindow = nullptr;
+    }
+}
+
 // Software path: draws the last frame into the window's framebuffer (not
 // presented); false when the window has none.
 bool ComposeInFramebuffer() {
+    RescueLastFrame();
     SDL_Surface* window = SDL_GetWindowSurface(state.window);
     if (window == nullptr || presenter.lastFrame == nullptr) {
         return false;
@@ -285,6 +302,17 @@ void PresentBackBuffer() {
     if (presenter.renderer != nullptr) {
         SDL_UpdateTexture(presenter.frame, nullptr, state.backBuffer->pixels, state.backBuffer->pitch);
     } else if (presenter.lastFrame != nullptr) {
+        presenter.frameInWindow = nullptr;  // this frame replaces the one it holds
+        SDL_Surface* window = SDL_GetWindowSurface(state.window);
+        const SDL_Rect shown = window != nullptr ? ShownArea(window->w, window->h) : SDL_Rect{};
+        if (shown.w == ScreenWidth && shown.h == ScreenHeight && CanCopyPlainly(state.backBuffer, window)) {
+            FillBars(window, shown);
+            CopyPixels(state.backBuffer, window, shown.x, shown.y);
+            SDL_UpdateWindowSurface(state.window);
+            presenter.frameInWindow = window;
+            presenter.frameArea = shown;
+            return;
+        }
         if (CanCopyPlainly(state.backBuffer, presenter.lastFrame)) {
             CopyPixels(state.backBuffer, presenter.lastFrame, 0, 0);
         } else {
@@ -305,6 +333,7 @@ void ShowLastFrame() {
 
 bool ReadWindowPicture(int& width, int& height, std::vector<std::uint32_t>& pixels) {
     pixels.clear();
+    RescueLastFrame();
     if (presenter.renderer != nullptr) {
         ComposeWithRenderer();
         SDL_GetRendererOutputSize(presenter.renderer, &width, &height);
