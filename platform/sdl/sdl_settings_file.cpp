@@ -6,7 +6,6 @@
 #include "platform/sdl/sdl_settings.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 // The picture at any window size, on both presenting paths: black bars, a
 // centred 4:3 picture, exact repetition at whole multiples, sharp edges in
-// between; the full-screen keys; the picture refitted and repainted.
+// between.
 #include "platform/platform.h"
 #include "platform/sdl/sdl_testing.h"
 #include "tests/platform/sdl_test_support.h"

@@ -1,6 +1,6 @@
 // The window's settings: the text's parser on good, damaged and hostile
-// texts; the file read at start-up and written at the end; the full-screen
-// keys, which the game never sees.
+// texts; the file read at start-up and written at the end. The full-screen
+// keys, which the game never sees, and the repaint at a new size.
 #include "platform/keycodes.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_settings.h"
