@@ -107,9 +107,9 @@ bool MachineHasGraphicsDevice() {
     return std::strcmp(driver, "wayland") == 0 || std::strcmp(driver, "kmsdrm") == 0;
 }
 
-// The path chosen at start-up: true for the accelerated renderer.
-bool accelerationWanted = false;
-bool accelerationForced = false;
+// The path chosen at start-up (ChoosePresentingPath).
+bool accelerationWanted = false;  // the accelerated renderer, forced or for the machine's device
+bool accelerationForced = false;  // NIKU_MATSURI_RENDERER=accelerated asked for it
 
 bool StartRenderer() {
     presenter.renderer = SDL_CreateRenderer(state.window, -1, SDL_RENDERER_PRESENTVSYNC);
