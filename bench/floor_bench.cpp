@@ -1,13 +1,21 @@
 // The floor a frame cannot go below: a bare SDL program that, per frame,
-// clears a 640 x 480 target, copies it to the window and presents, the way
-// the game's backend shows its frames (a surface in the format of the
+// clears a 640 x 480 target and shows it in the window the way the game's
+// backend does on its software path (a surface in the format of the
 // window's plain framebuffer, on the same video driver). Nothing paces the
 // frames.
+//
+//   floor_bench                    a 640 x 480 window: the target copied to it
+//   floor_bench fullscreen PREFIX  desktop full screen: the target scaled
+//                                  sharply (the game's scaler) between black
+//                                  bars; figures named PREFIX.*
 #include "bench/frame_stats.h"
+#include "platform/sdl/sdl_scale.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -15,25 +23,64 @@ constexpr int Width = 640;
 constexpr int Height = 480;
 constexpr int WarmFrames = 60;
 constexpr int MeasuredFrames = 1800;
+constexpr int MeasuredFullScreenFrames = 300;
+
+sdl::SharpScaler scaler;
+
+sdl::PixelView ViewOf(SDL_Surface* surface, const SDL_Rect& area) {
+    sdl::PixelView view;
+    view.pitch = surface->pitch / 4;
+    view.pixels = static_cast<std::uint32_t*>(surface->pixels) + static_cast<size_t>(area.y) * view.pitch + area.x;
+    view.width = area.w;
+    view.height = area.h;
+    return view;
+}
 
 void Frame(SDL_Window* window, SDL_Surface* target) {
     SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-    SDL_BlitSurface(target, nullptr, SDL_GetWindowSurface(window), nullptr);
+    SDL_Surface* framebuffer = SDL_GetWindowSurface(window);
+    if (framebuffer->w == Width && framebuffer->h == Height) {
+        SDL_BlitSurface(target, nullptr, framebuffer, nullptr);
+    } else {
+        // The largest 4:3 area, centred, and the bars around it.
+        const int shownWidth = std::min(framebuffer->w, (framebuffer->h * Width + Height / 2) / Height);
+        const int shownHeight = std::min(framebuffer->h, (framebuffer->w * Height + Width / 2) / Width);
+        const SDL_Rect shown{(framebuffer->w - shownWidth) / 2, (framebuffer->h - shownHeight) / 2, shownWidth,
+                             shownHeight};
+        const Uint32 black = SDL_MapRGB(framebuffer->format, 0, 0, 0);
+        const SDL_Rect bars[4] = {{0, 0, framebuffer->w, shown.y},
+                                  {0, shown.y + shown.h, framebuffer->w, framebuffer->h - shown.y - shown.h},
+                                  {0, shown.y, shown.x, shown.h},
+                                  {shown.x + shown.w, shown.y, framebuffer->w - shown.x - shown.w, shown.h}};
+        for (const SDL_Rect& bar : bars) {
+            if (bar.w > 0 && bar.h > 0) {
+                SDL_FillRect(framebuffer, &bar, black);
+            }
+        }
+        scaler.Scale(ViewOf(target, SDL_Rect{0, 0, Width, Height}), ViewOf(framebuffer, shown));
+    }
     SDL_UpdateWindowSurface(window);
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bool fullScreen = argc > 2 && std::string(argv[1]) == "fullscreen";
+    const std::string prefix = fullScreen ? argv[2] : "floor";
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "floor_bench: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          Width, Height, SDL_WINDOW_SHOWN);
+    SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width, Height,
+                                          SDL_WINDOW_SHOWN | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+    // Let the window reach its full-screen size before the first frame.
+    for (int i = 0; i < 20 && fullScreen; ++i) {
+        SDL_PumpEvents();
+        SDL_Delay(10);
+    }
     SDL_Surface* framebuffer = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
-    SDL_Surface* target = framebuffer != nullptr
+    SDL_Surface* target = framebuffer != nullptr && framebuffer->format->BytesPerPixel == 4
                               ? SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 32, framebuffer->format->format)
                               : nullptr;
     if (target == nullptr) {
@@ -48,15 +95,21 @@ int main() {
     }
     bench::FrameStats stats;
     bench::Sample last = bench::TakeSample();
-    for (int i = 0; i < MeasuredFrames; ++i) {
+    const int frames = fullScreen ? MeasuredFullScreenFrames : MeasuredFrames;
+    for (int i = 0; i < frames; ++i) {
         Frame(window, target);
         const bench::Sample now = bench::TakeSample();
         stats.Add(last, now);
         SDL_PumpEvents();  // outside the frame: the window's events are not the floor's work
         last = bench::TakeSample();
     }
-    bench::PrintFrameStats("floor", stats);
-    bench::PrintFigure("floor.video_driver", SDL_GetCurrentVideoDriver());
+    bench::PrintFrameStats(prefix, stats);
+    bench::PrintFigure(prefix + ".video_driver", SDL_GetCurrentVideoDriver());
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    bench::PrintFigure(prefix + ".window_width", width);
+    bench::PrintFigure(prefix + ".window_height", height);
     SDL_FreeSurface(target);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -1,9 +1,12 @@
 // The real game on the SDL backend, measured. Run under an X server (see
 // bench/run.py), from a folder holding 素材/ and 音楽/.
 //
-//   game_bench frames   frames of the title, of games at speed 3 and 12 with
+//   game_bench frames [PREFIX FRAMES]
+//                       frames of the title, of games at speed 3 and 12 with
 //                       a full field, and of the result screen, unpaced:
-//                       wall and CPU time, heap allocations per frame
+//                       wall and CPU time, heap allocations per frame; with
+//                       PREFIX, FRAMES frames a phase and figures PREFIX.*
+//                       (run.py starts it full screen on larger displays)
 //   game_bench startup  from process start to the first presented title
 //                       frame, over several starts of `game_bench first-frame`
 //   game_bench session  peak resident memory over three whole games
@@ -24,6 +27,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -82,15 +86,38 @@ void FramesObserver() {
     bench::OnPresentedFrame();
 }
 
-int RunFrames() {
-    hooks::SetPacing(false);
-    hooks::SetFlipObserver(FramesObserver);
-    const bench::BackendLevers levers{Tap, hooks::AdvanceClock, hooks::DropTextCache, CloseWindow};
-    const std::vector<bench::PhaseResult> results = bench::DriveGame(levers, bench::DriveOptions{});
-    for (const bench::PhaseResult& result : results) {
-        bench::PrintFrameStats("sdl." + result.name, result.stats);
+int windowWidth = 0;
+int windowHeight = 0;
+bool accelerated = false;
+
+void ScaledFramesObserver() {
+    if (windowWidth == 0) {
+        int x = 0;
+        int y = 0;
+        hooks::WindowPlace(x, y, windowWidth, windowHeight);
+        accelerated = hooks::PresentPath() == "accelerated";
     }
-    bench::PrintFigure("sdl.video_driver", videoDriver);
+    FramesObserver();
+}
+
+int RunFrames(const std::string& prefix, int frames) {
+    hooks::SetPacing(false);
+    hooks::SetFlipObserver(prefix == "sdl" ? FramesObserver : ScaledFramesObserver);
+    bench::DriveOptions options;
+    if (frames > 0) {
+        options.measuredFrames = frames;
+    }
+    const bench::BackendLevers levers{Tap, hooks::AdvanceClock, hooks::DropTextCache, CloseWindow};
+    const std::vector<bench::PhaseResult> results = bench::DriveGame(levers, options);
+    for (const bench::PhaseResult& result : results) {
+        bench::PrintFrameStats(prefix + "." + result.name, result.stats);
+    }
+    bench::PrintFigure(prefix + ".video_driver", videoDriver);
+    if (prefix != "sdl") {
+        bench::PrintFigure(prefix + ".window_width", windowWidth);
+        bench::PrintFigure(prefix + ".window_height", windowHeight);
+        bench::PrintFigure(prefix + ".present_path", accelerated ? "accelerated" : "software");
+    }
     return results.size() == 6 ? 0 : 1;
 }
 
@@ -246,7 +273,7 @@ int RunSession() {
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "frames") {
-        return RunFrames();
+        return RunFrames(argc > 3 ? argv[2] : "sdl", argc > 3 ? std::atoi(argv[3]) : 0);
     }
     if (mode == "startup") {
         return RunStartup();

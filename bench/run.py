@@ -43,6 +43,29 @@ PACING_SECONDS = 60
 FLOOR_SECONDS = 15
 
 
+# Frames of the real game and of the floor in desktop full screen on larger
+# displays, on the software path: (width, height, figure tag).
+FULL_SCREEN = [(1920, 1080, "1080"), (3840, 2160, "2160")]
+FULL_SCREEN_FRAMES = "300"
+
+
+def run_full_screen(build, folder, width, height, tag):
+    """The floor and the game's frames full screen on a display of that size.
+    The game starts full screen from a settings file of its own."""
+    config = os.path.join(folder, "config-" + tag)
+    os.makedirs(os.path.join(config, "niku-matsuri"), exist_ok=True)
+    with open(os.path.join(config, "niku-matsuri", "settings.txt"), "w") as settings:
+        settings.write("x 0\ny 0\nwidth 640\nheight 480\nfullscreen yes\n")
+    display = Display(width, height)
+    try:
+        return run_benchmarks(build, folder, display, [
+            ["floor_bench", "fullscreen", "floor" + tag],
+            ["game_bench", "frames", "sdl" + tag, FULL_SCREEN_FRAMES],
+        ], {"XDG_CONFIG_HOME": config, "NIKU_MATSURI_RENDERER": "software"})
+    finally:
+        display.close()
+
+
 def environment(folder, display):
     env = dict(os.environ)
     env.update({
@@ -101,11 +124,12 @@ def run_latency(build, folder, display, figures, failed):
                 burner.wait()
 
 
-def run_benchmarks(build, folder, display):
+def run_benchmarks(build, folder, display, runs=RUNS, extra_env=None):
     env = environment(folder, display)
+    env.update(extra_env or {})
     figures = {}
     failed = []
-    for command in RUNS:
+    for command in runs:
         program = os.path.join(build, "bench", command[0])
         print(f"running {' '.join(command)} ...", file=sys.stderr, flush=True)
         result = subprocess.run([program] + command[1:], cwd=folder, env=env,
@@ -157,10 +181,10 @@ class Table:
             self.over.append(what)
         return "met" if met else "**over**"
 
-    def frame(self, what, prefix, budget_us=None, ratio_budget=None):
+    def frame(self, what, prefix, budget_us=None, ratio_budget=None, floor_key="floor"):
         cpu = self.get(prefix + ".cpu_us")
         wall = self.get(prefix + ".wall_us")
-        floor = self.get("floor.cpu_us")
+        floor = self.get(floor_key + ".cpu_us")
         if cpu is None:
             self.add(what, "not measured", verdict=self.check(what, False))
             return
@@ -253,6 +277,18 @@ def build_table(figures):
         table.frame(f"Play frame, 30 items, speed {speed}, both status texts new",
                     f"sdl.play.speed{speed}.newtexts", 1000, 1.5)
     table.frame("Result frame", "sdl.result")
+    for width, height, tag in FULL_SCREEN:
+        size = f"{width} × {height}"
+        shown = (figures.get(f"sdl{tag}.window_width"), figures.get(f"sdl{tag}.window_height"))
+        if shown != (width, height):
+            table.add(f"Full screen at {size}", f"window {shown[0]} × {shown[1]}", size, "",
+                      table.check(f"Full screen at {size}", False))
+        table.frame(f"Floor at {size} full screen: clear a 640 × 480 target, scale it sharply "
+                    "between black bars, present", f"floor{tag}", floor_key=f"floor{tag}")
+        table.frame(f"Play frame, 30 items, speed 12, {size} full screen, "
+                    f"{figures.get(f'sdl{tag}.present_path', '?')} path",
+                    f"sdl{tag}.play.speed12", 4000 if height == 1080 else None, 1.5,
+                    floor_key=f"floor{tag}")
     for speed in (3, 12):
         table.value(f"`UpdateItems` alone, speed {speed}", f"logic.update_items.speed{speed}_ns",
                     "µs", 1.0, scale=0.001, digits=3)
@@ -293,7 +329,14 @@ def main():
         shutil.copytree(os.path.join(game, part), os.path.join(folder, part))
     display = Display()
     try:
-        figures, failed = ({}, []) if latency_only else run_benchmarks(build, folder, display)
+        if latency_only:
+            figures, failed = {}, []
+        else:
+            figures, failed = run_benchmarks(build, folder, display)
+            for width, height, tag in FULL_SCREEN:
+                more, more_failed = run_full_screen(build, folder, width, height, tag)
+                figures.update(more)
+                failed += more_failed
         run_latency(build, folder, display, figures, failed)
     finally:
         display.close()

@@ -135,6 +135,9 @@ const ReverseTable& Reverse() {
 // with SDL_PushEvent (tests, automation), which SDL's state never sees.
 std::array<bool, SDL_NUM_SCANCODES> heldByEvents{};
 
+// Keys whose press the window took (F11, Alt+Enter), until released.
+std::array<bool, SDL_NUM_SCANCODES> hidden{};
+
 }  // namespace
 
 int DirectInputCodeOf(SDL_Scancode scancode) {
@@ -153,6 +156,16 @@ void NoteKeyEvent(const SDL_KeyboardEvent& event) {
     auto scancode = static_cast<size_t>(event.keysym.scancode);
     if (scancode < heldByEvents.size()) {
         heldByEvents[scancode] = event.state == SDL_PRESSED;
+        if (event.state != SDL_PRESSED || event.repeat == 0) {
+            hidden[scancode] = false;
+        }
+    }
+}
+
+void HideKeyUntilReleased(SDL_Scancode scancode) {
+    auto index = static_cast<size_t>(scancode);
+    if (index < hidden.size()) {
+        hidden[index] = true;
     }
 }
 
@@ -167,6 +180,9 @@ bool ScancodeHeld(SDL_Scancode scancode) {
     int count = 0;
     const Uint8* keyboard = SDL_GetKeyboardState(&count);
     auto index = static_cast<size_t>(scancode);
+    if (index < hidden.size() && hidden[index]) {
+        return false;
+    }
     if (static_cast<int>(scancode) < count && keyboard[scancode] != 0) {
         return true;
     }

@@ -5,7 +5,12 @@
 // Files, one concern each:
 //   sdl_window.cpp    start-up and shutdown, window messages, activity, closing,
 //                     WaitForAnyInput
-//   sdl_screen.cpp    the back buffer: clear, flip (with the pacer) to the window's framebuffer
+//   sdl_screen.cpp    the back buffer: clear, flip (with the pacer), repaint
+//   sdl_present.cpp   how frames reach the window: software or accelerated, scaled
+//   sdl_scale.h/.cpp  the sharp scaler (whole multiple, then smooth)
+//   sdl_window_place.cpp  the window's size, place, full screen and their keys
+//   sdl_settings.h, sdl_settings_parse.cpp, sdl_settings_file.cpp
+//                     the window's settings kept between runs: text and file
 //   sdl_pacer.cpp     the 60-frames-a-second pacer
 //   sdl_copy.cpp      plain row-by-row copies between surfaces of one format
 //   sdl_pictures.cpp  PNG pictures and their drawing
@@ -34,7 +39,8 @@
 
 namespace sdl {
 
-// Size of the drawing area and of the window's client area.
+// Size of the drawing area (the back buffer) and of the window's smallest
+// whole-multiple client area.
 constexpr int ScreenWidth = 640;
 constexpr int ScreenHeight = 480;
 
@@ -65,17 +71,16 @@ struct Picture {
 struct State {
     bool windowed = true;               // ChangeWindowMode: 1 windowed, 0 full screen
     bool started = false;               // InitPlatform succeeded and EndPlatform has not run
-    SDL_Window* window = nullptr;       // the game's window, 640 x 480 client area
-    SDL_Surface* backBuffer = nullptr;  // 640 x 480, in the window's pixel format when it has 32
-                                        // bits: keeps its picture across flips
+    SDL_Window* window = nullptr;       // the game's window, of any size (sdl_window_place.cpp)
+    SDL_Surface* backBuffer = nullptr;  // 640 x 480, keeps its picture across flips: in the window
+                                        // framebuffer's format when that has 32 bits (software
+                                        // path), else ARGB8888 (sdl_present.cpp)
     bool active = true;                 // window counts as active: starts so, changed only by events
     bool focusLost = false;             // a focus-lost event came with no focus-gained since
     bool minimized = false;             // a minimised event came with no restored since
     bool closing = false;               // SDL_QUIT or a window-close event was seen: sticky
     bool waitingToEnd = false;          // inside WaitForAnyInput: the title says a key ends the game
     const char* title = nullptr;        // the window's title now (one of sdl_window.cpp's texts)
-    SDL_Surface* shownFrame = nullptr;  // copy of the last presented frame, for repaints (the back
-                                        // buffer may be half drawn when the window asks for one)
     bool clearPending = false;          // ClearBackBuffer was called and not carried out yet
     unsigned long presses = 0;          // key (but Caps Lock, Kana, Kanji, M), mouse and joypad button
                                         // presses seen as events: WaitForAnyInput catches a tap
@@ -128,17 +133,52 @@ private:
 
 // Releases the pacer's schedule (after a long wait the game should not rush).
 void ResetPacer();
-// Shows the last presented frame again at the window's current size, without
-// pacing and without touching the back buffer.
-void RepaintWindow();
-// Where the back buffer shows in a window of the given size: all of it at
-// 640 x 480, else the largest rectangle of its shape, centred.
+// Where the back buffer shows in a window of the given size in pixels: all
+// of it at 640 x 480, else the largest rectangle of its shape, centred.
 SDL_Rect ShownArea(int windowWidth, int windowHeight);
+// Shows the last presented frame again at the window's current size: no
+// pacing, the back buffer untouched (it may hold half a frame).
+void RepaintWindow();
 // ClearBackBuffer only notes the clear: the next drawing carries it out
 // first, unless that drawing copies opaque pixels over the whole back buffer
 // (as a background picture does), which makes the clear needless. A draw
 // calls this with the rectangle it will cover opaquely, or null.
 void BeforeDrawing(const SDL_Rect* opaqueArea);
+
+// ---- sdl_present.cpp ------------------------------------------------------
+
+// Chooses the presenting path (accelerated renderer or the window's plain
+// framebuffer), before the window exists: returns the flags the window needs.
+Uint32 ChoosePresentingPath();
+// Starts the path chosen on the new window and makes the back buffer; false
+// with the reason.
+bool StartPresenting(std::string& reason);
+// Releases the back buffer and the presenting path.
+void EndPresenting();
+// True on the accelerated path.
+bool PresentsAccelerated();
+// Keeps the back buffer as the last presented frame and shows it.
+void PresentBackBuffer();
+// Shows the last presented frame at the window's current size.
+void ShowLastFrame();
+// The window's whole picture as it is now composed, 0xAARRGGBB (tests).
+bool ReadWindowPicture(int& width, int& height, std::vector<std::uint32_t>& pixels);
+
+// ---- sdl_window_place.cpp -------------------------------------------------
+
+// Creates the window (hidden until its size, place and presenting path are
+// set), where the settings say or at the first start's size; false with the
+// reason.
+bool OpenWindow(std::string& reason);
+// Saves the window's settings, ends presenting and destroys the window.
+void CloseWindow();
+// Enters or leaves desktop full screen.
+void ToggleFullScreen();
+// Takes F11 and Alt+Enter from the game (toggling full screen): true when
+// the key event is the window's, not the game's.
+bool TakeWindowKey(const SDL_KeyboardEvent& event);
+// Follows the window's size and place; refits the picture to a new size.
+void NoteWindowGeometry(const SDL_WindowEvent& event);
 
 // ---- sdl_copy.cpp ---------------------------------------------------------
 
@@ -180,9 +220,12 @@ int DirectInputCodeOf(SDL_Scancode scancode);
 void NoteKeyEvent(const SDL_KeyboardEvent& event);
 // Forgets keys recorded from events (focus lost: SDL releases them too).
 void ForgetKeyEvents();
-// True while the scancode is held (SDL's keyboard state or a recorded event);
-// never for the mute key.
+// True while the scancode is held (SDL's keyboard state or a recorded event)
+// and its press was not taken by the window; never for the mute key.
 bool ScancodeHeld(SDL_Scancode scancode);
+// The key's press was the window's (full screen): the game does not see it
+// held until it is released and pressed again.
+void HideKeyUntilReleased(SDL_Scancode scancode);
 
 // ---- sdl_held_keys.cpp ----------------------------------------------------
 

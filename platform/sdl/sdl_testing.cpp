@@ -41,24 +41,55 @@ std::vector<std::uint32_t> ReadBackBufferPixels() {
 }
 
 std::vector<std::uint32_t> ReadWindowPixels() {
-    if (!sdl::state.started) {
+    WindowPicture whole = ReadWholeWindow();
+    if (whole.pixels.empty()) {
         return {};
     }
-    SDL_Surface* window = SDL_GetWindowSurface(sdl::state.window);
-    if (window == nullptr) {
-        return {};
+    const SDL_Rect area = sdl::ShownArea(whole.width, whole.height);
+    std::vector<std::uint32_t> pixels(static_cast<size_t>(sdl::ScreenWidth) * sdl::ScreenHeight);
+    for (int y = 0; y < sdl::ScreenHeight; ++y) {
+        const int row = area.y + (2 * y + 1) * area.h / (2 * sdl::ScreenHeight);
+        for (int x = 0; x < sdl::ScreenWidth; ++x) {
+            const int column = area.x + (2 * x + 1) * area.w / (2 * sdl::ScreenWidth);
+            pixels[static_cast<size_t>(y) * sdl::ScreenWidth + static_cast<size_t>(x)] =
+                whole.pixels[static_cast<size_t>(row) * static_cast<size_t>(whole.width) + static_cast<size_t>(column)];
+        }
     }
-    if (window->w == sdl::ScreenWidth && window->h == sdl::ScreenHeight) {
-        return ReadSurface(window);
-    }
-    // A larger window: the back buffer's area, brought back to 640 x 480.
-    SDL_Surface* shown = SDL_CreateRGBSurfaceWithFormat(0, sdl::ScreenWidth, sdl::ScreenHeight, 32,
-                                                        window->format->format);
-    SDL_Rect area = sdl::ShownArea(window->w, window->h);
-    SDL_BlitScaled(window, &area, shown, nullptr);
-    std::vector<std::uint32_t> pixels = ReadSurface(shown);
-    SDL_FreeSurface(shown);
     return pixels;
+}
+
+WindowPicture ReadWholeWindow() {
+    WindowPicture picture;
+    if (!sdl::state.started || !sdl::ReadWindowPicture(picture.width, picture.height, picture.pixels)) {
+        return WindowPicture{};
+    }
+    for (std::uint32_t& pixel : picture.pixels) {
+        pixel &= 0x00FFFFFFu;
+    }
+    return picture;
+}
+
+void ResizeWindow(int width, int height) {
+    if (sdl::state.window != nullptr) {
+        SDL_SetWindowSize(sdl::state.window, width, height);
+        sdl::DrainEvents();
+    }
+}
+
+void WindowPlace(int& x, int& y, int& width, int& height) {
+    x = y = width = height = 0;
+    if (sdl::state.window != nullptr) {
+        SDL_GetWindowPosition(sdl::state.window, &x, &y);
+        SDL_GetWindowSize(sdl::state.window, &width, &height);
+    }
+}
+
+bool WindowFullScreen() {
+    return sdl::state.window != nullptr && (SDL_GetWindowFlags(sdl::state.window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+std::string PresentPath() {
+    return sdl::PresentsAccelerated() ? "accelerated" : "software";
 }
 
 std::string AudioDriver() {

@@ -15,8 +15,28 @@ namespace platform::sdl_testing {
 
 // The back buffer as 640 x 480 pixels 0x00RRGGBB, row by row.
 std::vector<std::uint32_t> ReadBackBufferPixels();
-// The window's own picture (what the last FlipBackBuffer presented), same layout.
+// The window's own picture (what the last FlipBackBuffer presented), same
+// layout: in a larger window, the shown area's pixels at the centres of its
+// 640 x 480 cells.
 std::vector<std::uint32_t> ReadWindowPixels();
+
+// The window's whole picture, pixels 0x00RRGGBB row by row, as the last
+// present or repaint composed it at the window's size in pixels.
+struct WindowPicture {
+    int width = 0;                      // pixels
+    int height = 0;                     // rows
+    std::vector<std::uint32_t> pixels;  // width x height
+};
+WindowPicture ReadWholeWindow();
+// Gives the window's client area a size and handles the events that follow
+// (the picture is refitted).
+void ResizeWindow(int width, int height);
+// The window's client area: place and size in screen coordinates.
+void WindowPlace(int& x, int& y, int& width, int& height);
+// True while the window is in full screen.
+bool WindowFullScreen();
+// "accelerated" or "software": how frames reach the window.
+std::string PresentPath();
 
 // The sounds: instances playing, their channels, decoded length, mixer rate,
 // background decoding (declared with the sounds themselves).

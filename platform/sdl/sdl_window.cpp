@@ -70,6 +70,7 @@ void UpdateActivity() {
 }
 
 void HandleWindowEvent(const SDL_WindowEvent& event) {
+    NoteWindowGeometry(event);
     switch (event.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
             state.focusLost = true;
@@ -102,11 +103,13 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
 }
 
 // Keys that WaitForAnyInput does not count: Caps Lock and the two Japanese
-// input-mode keys, which toggle a mode rather than ask for anything, and the
-// mute key, which is not the game's.
+// input-mode keys, which toggle a mode rather than ask for anything, Alt,
+// which may start Alt+Enter (full screen), and the mute key, which is not the
+// game's.
 bool IgnoredByWait(SDL_Scancode scancode) {
     int direct = DirectInputCodeOf(scancode);
-    return direct == KeyCapsLock || direct == KeyKana || direct == KeyKanji || scancode == MuteScancode;
+    return direct == KeyCapsLock || direct == KeyKana || direct == KeyKanji || direct == KeyLeftAlt ||
+           direct == KeyRightAlt || scancode == MuteScancode;
 }
 
 void HandleEvent(const SDL_Event& event) {
@@ -118,6 +121,9 @@ void HandleEvent(const SDL_Event& event) {
             HandleWindowEvent(event.window);
             break;
         case SDL_KEYDOWN:
+            if (TakeWindowKey(event.key)) {
+                break;
+            }
             if (event.key.repeat == 0 && !IgnoredByWait(event.key.keysym.scancode)) {
                 ++state.presses;
             }
@@ -281,33 +287,13 @@ int InitPlatform() {
     }
     sdl::StartGamepads();
 
-    Uint32 windowFlags = SDL_WINDOW_SHOWN;
-    if (!state.windowed) {
-        windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // The window, its size and place, and the back buffer (sdl_window_place.cpp).
+    if (!sdl::OpenWindow(reason)) {
+        platform::ReportLine(reason);
+        EndPlatform();
+        return -1;
     }
-    state.window = SDL_CreateWindow(sdl::PlayingTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    sdl::ScreenWidth, sdl::ScreenHeight, windowFlags);
     state.title = sdl::PlayingTitle;
-    if (state.window == nullptr) {
-        platform::ReportLine(std::string("cannot create the window: ") + SDL_GetError());
-        EndPlatform();
-        return -1;
-    }
-    // The back buffer takes the framebuffer's format when that has 32 bits a
-    // pixel, so that presenting is a straight copy.
-    SDL_Surface* framebuffer = SDL_GetWindowSurface(state.window);
-    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
-    if (framebuffer != nullptr && framebuffer->format->BytesPerPixel == 4) {
-        format = framebuffer->format->format;
-    }
-    state.backBuffer = SDL_CreateRGBSurfaceWithFormat(0, sdl::ScreenWidth, sdl::ScreenHeight, 32, format);
-    if (framebuffer == nullptr || state.backBuffer == nullptr) {
-        platform::ReportLine(std::string("cannot create the back buffer: ") + SDL_GetError());
-        EndPlatform();
-        return -1;
-    }
-    SDL_SetSurfaceBlendMode(state.backBuffer, SDL_BLENDMODE_NONE);
-    SDL_FillRect(state.backBuffer, nullptr, SDL_MapRGB(state.backBuffer->format, 0, 0, 0));
     SDL_StopTextInput();
 
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
@@ -380,18 +366,7 @@ int EndPlatform() {
         sdl::ReleasePictures();
     }
     sdl::CloseInputDevices();
-    if (state.backBuffer != nullptr) {
-        SDL_FreeSurface(state.backBuffer);
-        state.backBuffer = nullptr;
-    }
-    if (state.shownFrame != nullptr) {
-        SDL_FreeSurface(state.shownFrame);
-        state.shownFrame = nullptr;
-    }
-    if (state.window != nullptr) {
-        SDL_DestroyWindow(state.window);
-        state.window = nullptr;
-    }
+    sdl::CloseWindow();  // saves the window's settings, frees the back buffer
     state.title = nullptr;
     IMG_Quit();
     SDL_Quit();

@@ -6,6 +6,7 @@ import traceback
 import faults  # noqa: F401  (registers the fault scenarios)
 import window_scenarios  # noqa: F401  (registers the window scenarios)
 import mute  # noqa: F401  (registers the mute scenario)
+import window_size  # noqa: F401  (registers the window size scenarios)
 from scenarios import SCENARIOS
 
 

@@ -1,0 +1,313 @@
+// The window's settings: the text's parser on good, damaged and hostile
+// texts; the file read at start-up and written at the end. The full-screen
+// keys, which the game never sees, and the repaint at a new size.
+#include "platform/keycodes.h"
+#include "platform/platform.h"
+#include "platform/sdl/sdl_settings.h"
+#include "platform/sdl/sdl_testing.h"
+#include "tests/platform/sdl_test_support.h"
+
+#include <SDL.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+namespace hooks = platform::sdl_testing;
+
+const char* const Good = "x 10\ny -20\nwidth 1280\nheight 960\nfullscreen yes\n";
+
+struct ParseCase {
+    const char* name;
+    std::string text;
+    bool accepted;
+    const char* why;  // part of the reason given for a refusal
+};
+
+TEST(SettingsText, ParsesGoodTextsAndRefusesDamagedOrHostileOnes) {
+    const ParseCase cases[] = {
+        {"written form", Good, true, ""},
+        {"comments, blank lines, CRLF, spaces, unknown keys, any order",
+         "# ours\r\n\r\nfullscreen   yes  \r\nzoom 3\nheight 960\nwidth 1280\ny -20\nx 10\n", true, ""},
+        {"no final newline", "x 10\ny -20\nwidth 1280\nheight 960\nfullscreen yes", true, ""},
+        {"empty", "", false, "no \"x\""},
+        {"a key missing", "x 10\ny -20\nwidth 1280\nfullscreen yes\n", false, "no \"height\""},
+        {"a key twice", std::string(Good) + "x 11\n", false, "twice"},
+        {"not a number", "x ten\ny -20\nwidth 1280\nheight 960\nfullscreen yes\n", false, "\"x\""},
+        {"number with junk", "x 10px\ny -20\nwidth 1280\nheight 960\nfullscreen yes\n", false, "\"x\""},
+        {"no value", "x\ny -20\nwidth 1280\nheight 960\nfullscreen yes\n", false, "\"x\""},
+        {"huge number", "x 99999999999999999999\ny 0\nwidth 1280\nheight 960\nfullscreen no\n", false, "\"x\""},
+        {"place far off", "x 100001\ny 0\nwidth 1280\nheight 960\nfullscreen no\n", false, "\"x\""},
+        {"size zero", "x 0\ny 0\nwidth 0\nheight 960\nfullscreen no\n", false, "\"width\""},
+        {"size negative", "x 0\ny 0\nwidth 1280\nheight -960\nfullscreen no\n", false, "\"height\""},
+        {"size too large", "x 0\ny 0\nwidth 40000\nheight 960\nfullscreen no\n", false, "\"width\""},
+        {"plus sign", "x +5\ny 0\nwidth 1280\nheight 960\nfullscreen no\n", false, "\"x\""},
+        {"full screen as a number", "x 0\ny 0\nwidth 1280\nheight 960\nfullscreen 1\n", false, "\"fullscreen\""},
+        {"binary", std::string("x 0\0\xff\xfe\ny 0\nwidth 1280\nheight 960\nfullscreen no\n", 42), false, "\"x\""},
+        {"too long", std::string(Good) + "# " + std::string(5000, 'a') + "\n", false, "longer than"},
+    };
+    for (const ParseCase& test : cases) {
+        sdl::WindowSettings settings;
+        settings.x = 7;
+        std::string why;
+        EXPECT_EQ(sdl::ParseSettings(test.text, settings, why), test.accepted) << test.name << ": " << why;
+        if (test.accepted) {
+            EXPECT_EQ(settings.x, 10) << test.name;
+            EXPECT_EQ(settings.y, -20) << test.name;
+            EXPECT_EQ(settings.width, 1280) << test.name;
+            EXPECT_EQ(settings.height, 960) << test.name;
+            EXPECT_TRUE(settings.fullScreen) << test.name;
+        } else {
+            EXPECT_EQ(settings.x, 7) << test.name << ": a refused text changes nothing";
+            EXPECT_NE(why.find(test.why), std::string::npos) << test.name << ": " << why;
+            EXPECT_EQ(why.find('\n'), std::string::npos) << test.name << ": one line";
+        }
+    }
+}
+
+TEST(SettingsText, WrittenTextReadsBackTheSame) {
+    for (const sdl::WindowSettings& settings :
+         {sdl::WindowSettings{-3000, 99999, 64, 32768, false}, sdl::WindowSettings{0, 0, 640, 480, true}}) {
+        sdl::WindowSettings read;
+        std::string why;
+        ASSERT_TRUE(sdl::ParseSettings(sdl::FormatSettings(settings), read, why)) << why;
+        EXPECT_EQ(read.x, settings.x);
+        EXPECT_EQ(read.y, settings.y);
+        EXPECT_EQ(read.width, settings.width);
+        EXPECT_EQ(read.height, settings.height);
+        EXPECT_EQ(read.fullScreen, settings.fullScreen);
+    }
+}
+
+// Starts the platform on the dummy driver (a 1024 x 768 desktop) with a
+// settings file of the test's choosing.
+class SettingsFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = sdltest::MakeTempFolder();
+        ASSERT_EQ(chdir(folder_.c_str()), 0);
+        sdltest::SetHeadlessEnvironment(folder_);
+        std::filesystem::create_directories(folder_ + "/config/niku-matsuri");
+    }
+    void TearDown() override {
+        if (started_) {
+            EndPlatform();
+        }
+        if (chdir("/") != 0) {
+            ADD_FAILURE() << "cannot leave the temporary folder";
+        }
+        sdltest::RemoveFolder(folder_);
+    }
+    std::string Path() const { return folder_ + "/config/niku-matsuri/settings.txt"; }
+    void Write(const std::string& text) const { std::ofstream(Path(), std::ios::binary) << text; }
+    std::string Read() const {
+        std::ostringstream text;
+        text << std::ifstream(Path(), std::ios::binary).rdbuf();
+        return text.str();
+    }
+    void Start() {
+        ASSERT_EQ(InitPlatform(), 0);
+        started_ = true;
+        hooks::SetPacing(false);
+    }
+    void End() {
+        EndPlatform();
+        started_ = false;
+    }
+    std::string folder_;
+    bool started_ = false;
+};
+
+TEST_F(SettingsFileTest, FirstStartIsAWholeMultipleAndTheSizeIsRememberedAtTheEnd) {
+    Start();
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    hooks::WindowPlace(x, y, width, height);
+    EXPECT_EQ(width, 640) << "the largest whole multiple within 1024 x 768";
+    EXPECT_EQ(height, 480);
+    hooks::ResizeWindow(800, 700);
+    End();
+    sdl::WindowSettings settings;
+    std::string why;
+    ASSERT_TRUE(sdl::ParseSettings(Read(), settings, why)) << why << "\n" << Read();
+    EXPECT_EQ(settings.width, 800);
+    EXPECT_EQ(settings.height, 700);
+    EXPECT_FALSE(settings.fullScreen);
+
+    Start();
+    hooks::WindowPlace(x, y, width, height);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 700);
+}
+
+TEST_F(SettingsFileTest, FullScreenIsRememberedAndTheWindowedSizeWithIt) {
+    Write("x 100\ny 50\nwidth 720\nheight 540\nfullscreen yes\n");
+    Start();
+    EXPECT_TRUE(hooks::WindowFullScreen());
+    End();
+    sdl::WindowSettings settings;
+    std::string why;
+    ASSERT_TRUE(sdl::ParseSettings(Read(), settings, why)) << why;
+    EXPECT_TRUE(settings.fullScreen);
+    EXPECT_EQ(settings.width, 720);
+    EXPECT_EQ(settings.height, 540);
+}
+
+TEST_F(SettingsFileTest, AWindowOffEveryScreenOrTooLargeIsBroughtOntoTheDisplay) {
+    for (const char* text : {"x 90000\ny -90000\nwidth 800\nheight 600\nfullscreen no\n",
+                             "x -100\ny 700\nwidth 20000\nheight 9000\nfullscreen no\n"}) {
+        Write(text);
+        Start();
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        hooks::WindowPlace(x, y, width, height);
+        SDL_Rect bounds{};
+        ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0);
+        EXPECT_LE(width, bounds.w) << text;
+        EXPECT_LE(height, bounds.h) << text;
+        EXPECT_GE(x, bounds.x) << text;
+        EXPECT_GE(y, bounds.y) << text;
+        EXPECT_LE(x + width, bounds.x + bounds.w) << text;
+        EXPECT_LE(y + height, bounds.y + bounds.h) << text;
+        End();
+    }
+}
+
+TEST(SettingsStart, DamagedOrUnreadableFileGivesTheDefaultsAndOneLine) {
+    const std::string folder = sdltest::MakeTempFolder();
+    const std::string config = folder + "/config/niku-matsuri";
+    std::filesystem::create_directories(config);
+    const std::vector<std::string> environment = {"NIKU_MATSURI_LOCK=" + folder + "/lock", "SDL_VIDEODRIVER=dummy",
+                                                  "SDL_AUDIODRIVER=dummy", "XDG_CONFIG_HOME=" + folder + "/config"};
+    struct Damage {
+        const char* name;
+        void (*make)(const std::string& path);
+        bool replaced;  // a good file takes its place at the end
+    };
+    const Damage damages[] = {
+        {"junk", [](const std::string& path) { std::ofstream(path) << "\x89PNG\r\n\x1a\nwidth 0\n"; }, true},
+        {"a folder in its place", [](const std::string& path) { std::filesystem::create_directory(path); }, false},
+        {"a FIFO in its place", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, false},
+    };
+    for (const Damage& damage : damages) {
+        const std::string path = config + "/settings.txt";
+        std::filesystem::remove_all(path);
+        damage.make(path);
+        std::string errors;
+        EXPECT_EQ(sdltest::RunHelper(environment, {"init"}, errors), 0) << damage.name << ": " << errors;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << damage.name << ": " << errors;
+        EXPECT_NE(errors.find("settings.txt"), std::string::npos) << damage.name << ": " << errors;
+        EXPECT_EQ(std::filesystem::is_regular_file(path), damage.replaced) << damage.name;
+    }
+    std::string errors;
+    std::filesystem::remove_all(config + "/settings.txt");
+    EXPECT_EQ(sdltest::RunHelper(environment, {"init"}, errors), 0);
+    EXPECT_EQ(errors, "") << "a missing file is the first start: nothing to say";
+    sdltest::RemoveFolder(folder);
+}
+
+// ---- the full-screen keys ---------------------------------------------------
+
+class FullScreenKeysTest : public sdltest::PlatformTest {};
+
+void Push(SDL_Scancode scancode, bool down) {
+    hooks::PushKeyEvent(scancode, down);
+}
+
+// (The dummy driver does not give the old size back on leaving full screen,
+// as X11 and Wayland do: the end-to-end tests check that under openbox.)
+TEST_F(FullScreenKeysTest, F11AndAltEnterToggleFullScreenUnseenByTheGame) {
+    hooks::ResizeWindow(800, 600);
+    struct Toggle {
+        const char* name;
+        std::vector<SDL_Scancode> keys;  // pressed in order, released in reverse
+        int hiddenCode;                  // the key the game must not see
+    };
+    const Toggle toggles[] = {
+        {"F11", {SDL_SCANCODE_F11}, KeyF11},
+        {"Alt+Enter", {SDL_SCANCODE_LALT, SDL_SCANCODE_RETURN}, KeyEnter},
+    };
+    for (const Toggle& toggle : toggles) {
+        for (bool full : {true, false}) {
+            for (SDL_Scancode key : toggle.keys) {
+                Push(key, true);
+            }
+            PumpWindowMessages();
+            EXPECT_EQ(hooks::WindowFullScreen(), full) << toggle.name;
+            EXPECT_EQ(IsKeyHeld(toggle.hiddenCode), 0) << toggle.name;
+            unsigned char keys[KeyCount] = {};
+            ReadKeyboardState(keys);
+            EXPECT_EQ(keys[toggle.hiddenCode], 0) << toggle.name;
+            int x = 0;
+            int y = 0;
+            int width = 0;
+            int height = 0;
+            hooks::WindowPlace(x, y, width, height);
+            if (full) {
+                EXPECT_EQ(width, 1024) << toggle.name << ": the dummy desktop";
+                EXPECT_EQ(hooks::ReadWholeWindow().width, 1024) << toggle.name << ": the picture fills the screen";
+            }
+            for (auto key = toggle.keys.rbegin(); key != toggle.keys.rend(); ++key) {
+                Push(*key, false);
+            }
+            PumpWindowMessages();
+        }
+    }
+    // A plain Enter after Alt+Enter reaches the game again.
+    Push(SDL_SCANCODE_RETURN, true);
+    PumpWindowMessages();
+    EXPECT_EQ(IsKeyHeld(KeyEnter), 1);
+    Push(SDL_SCANCODE_RETURN, false);
+}
+
+TEST_F(FullScreenKeysTest, NeitherKeyEndsTheWaitForAnyInput) {
+    using Clock = std::chrono::steady_clock;
+    std::thread later([] {
+        for (SDL_Scancode key : {SDL_SCANCODE_F11, SDL_SCANCODE_LALT, SDL_SCANCODE_RETURN}) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+            Push(key, true);
+        }
+        for (SDL_Scancode key : {SDL_SCANCODE_RETURN, SDL_SCANCODE_LALT, SDL_SCANCODE_F11}) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+            Push(key, false);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        Push(SDL_SCANCODE_SPACE, true);
+    });
+    const auto start = Clock::now();
+    WaitForAnyInput();
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    later.join();
+    EXPECT_GE(waited, 430) << "only Space ended the wait";
+    EXPECT_FALSE(hooks::WindowFullScreen()) << "F11 and Alt+Enter each toggled once";
+}
+
+TEST_F(FullScreenKeysTest, RepaintShowsTheLastFrameAtTheNewSizeNotTheHalfDrawnBackBuffer) {
+    hooks::SetPacing(false);
+    sdltest::WriteSolidPng("red.png", 640, 480, 0xFFFF0000u, false);
+    sdltest::WriteSolidPng("blue.png", 640, 480, 0xFF0000FFu, false);
+    const int red = LoadImageFile("red.png", 0);
+    const int blue = LoadImageFile("blue.png", 0);
+    ASSERT_EQ(DrawImageAt(0, 0, red, 0), 0);
+    ASSERT_EQ(FlipBackBuffer(), 0);
+    ASSERT_EQ(DrawImageAt(0, 0, blue, 0), 0);  // half a frame, not presented
+    hooks::ResizeWindow(1280, 960);             // the refit repaints
+    hooks::WindowPicture shot = hooks::ReadWholeWindow();
+    ASSERT_EQ(shot.width, 1280);
+    EXPECT_EQ(sdltest::CountPixels(shot.pixels, 0xFF0000), 1280 * 960);
+    std::vector<std::uint32_t> back = hooks::ReadBackBufferPixels();
+    EXPECT_EQ(sdltest::CountPixels(back, 0x0000FF), 640 * 480) << "the back buffer is untouched";
+}
+
+}  // namespace
