@@ -5,6 +5,8 @@
 # the build is incremental.
 #
 #   tools/setup.sh [build-dir] [extra cmake options...]
+#
+# NIKU_MORE_PACKAGES names further package lists to install (./fuzz.sh's).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,7 +20,7 @@ install_packages() {
         if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
             missing+=("$package")
         fi
-    done < "$root/tools/packages.txt"
+    done < <(cat "$root/tools/packages.txt" ${NIKU_MORE_PACKAGES:-})
     [ ${#missing[@]} -gt 0 ] || return 0
     echo "Installing: ${missing[*]}"
     local sudo=()

@@ -120,4 +120,9 @@ void DropTextCache() {
     sdl::DropTextCache();
 }
 
+void ReleasePicturesAndSounds() {
+    sdl::ReleasePictures();
+    sdl::ReleaseSounds();
+}
+
 }  // namespace platform::sdl_testing
