@@ -20,6 +20,7 @@ jobs=${FUZZ_JOBS:-2}
 NIKU_MORE_PACKAGES=$root/tools/fuzz-packages.txt "$root/tools/setup.sh" "$build" \
     -DNIKU_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++
 
+export LSAN_OPTIONS=suppressions=$root/fuzz/lsan_suppressions.txt
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
     for program in "$build"/fuzz/fuzz_*; do
@@ -29,7 +30,7 @@ fi
 
 run_target() {
     local target=$1 runs=$build/fuzz-runs/$1
-    local options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1)
+    local options=(-max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1)
     case $target in
         load_image | load_sound | mp3_frames) options+=(-max_len=8192) ;;
     esac

@@ -123,12 +123,15 @@ int StartInstance(Sound& item, int loops) {
     return 0;
 }
 
+// The streams stay ours (SDL_mixer is not asked to free them): on some
+// failures it returns without freeing a stream it was given.
 Mix_Chunk* Decode(const Uint8* data, size_t size) {
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (stream == nullptr) {
         return nullptr;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 1);
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 0);
+    SDL_RWclose(stream);
     if (chunk != nullptr && chunk->alen == 0) {
         Mix_FreeChunk(chunk);
         chunk = nullptr;
@@ -143,12 +146,13 @@ bool LooksPlayable(const std::vector<Uint8>& data) {
     if (stream == nullptr) {
         return false;
     }
-    Mix_Music* music = Mix_LoadMUSType_RW(stream, MUS_MP3, 1);
-    if (music == nullptr) {
-        return false;
+    Mix_Music* music = Mix_LoadMUSType_RW(stream, MUS_MP3, 0);
+    const bool playable = music != nullptr;
+    if (playable) {
+        Mix_FreeMusic(music);
     }
-    Mix_FreeMusic(music);
-    return true;
+    SDL_RWclose(stream);
+    return playable;
 }
 
 void DecoderLoop() {
