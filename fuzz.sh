@@ -36,7 +36,8 @@ run_target() {
     esac
     rm -rf "$runs/findings"
     mkdir -p "$runs/corpus" "$runs/findings"
-    # Sounds and pictures decoded by the libraries would fill the log.
+    # Each run writes to its own log: the libraries' complaints about damaged
+    # files would fill the screen.
     nice -n 19 "$build/fuzz/fuzz_$target" "${options[@]}" -artifact_prefix="$runs/findings/" \
         "$runs/corpus" "$root/fuzz/corpus/$target" >"$runs/log" 2>&1 || true
 }
@@ -50,6 +51,8 @@ for target in "${targets[@]}"; do
 done
 wait
 
+# A number of a libFuzzer status line: field cov "#5 INITED cov: 22 ft: 24 ..." gives 22.
+field() { sed -nE "s/.* $1: ([0-9]+).*/\1/p" <<<"$2"; }
 status=0
 printf '\n%-12s %12s %17s %17s  %s\n' target executions "cov (start→end)" "ft (start→end)" finding
 for target in "${targets[@]}"; do
@@ -57,7 +60,6 @@ for target in "${targets[@]}"; do
     start=$(grep -m1 -E '^#[0-9]+[[:space:]]+INITED' "$runs/log" || true)
     done_line=$(grep -E '^#[0-9]+[[:space:]]+DONE' "$runs/log" | tail -1 || true)
     [ -n "$done_line" ] || done_line=$(grep -E '^#[0-9]+[[:space:]]' "$runs/log" | tail -1 || true)
-    field() { sed -nE "s/.* $1: ([0-9]+).*/\1/p" <<<"$2"; }
     executions=$(sed -nE 's/^stat::number_of_executed_units: ([0-9]+)/\1/p' "$runs/log")
     finding=$(find "$runs/findings" -type f | head -1)
     if [ -n "$finding" ]; then
