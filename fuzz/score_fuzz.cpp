@@ -19,6 +19,7 @@ void Check(bool condition, const char* what) {
     }
 }
 
+// A low sample rate: short scores render at fuzzing speed.
 constexpr int Rate = 8000;
 
 }  // namespace
