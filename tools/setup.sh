@@ -13,6 +13,8 @@
 # program with its pictures and sounds (and what cmake --install takes)
 # built; the build's output goes to <build-dir>/build.log, its last lines
 # shown when it fails.
+#
+# NIKU_MORE_PACKAGES names further package lists to install (./fuzz.sh's).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -34,7 +36,7 @@ install_packages() {
         if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
             missing+=("$package")
         fi
-    done < <(cat "${lists[@]}")
+    done < <(cat "${lists[@]}" ${NIKU_MORE_PACKAGES:-})
     [ ${#missing[@]} -gt 0 ] || return 0
     echo "Installing: ${missing[*]}"
     local sudo=()

@@ -7,10 +7,26 @@
 namespace platform {
 namespace {
 
-// Runs iconv over the whole input. Undecodable input is replaced by the given
-// text, one byte at a time, so that conversion always ends.
+// How many bytes a character that cannot be converted takes: one byte of
+// CP932 (a broken lead byte may be followed by a good character), a whole
+// UTF-8 sequence (its lead byte and the continuation bytes after it).
+size_t Cp932Skip(const char* /*bad*/, size_t /*left*/) {
+    return 1;
+}
+
+size_t Utf8Skip(const char* bad, size_t left) {
+    size_t skip = 1;
+    while (skip < left && skip < 4 && (static_cast<unsigned char>(bad[skip]) & 0xC0) == 0x80) {
+        ++skip;
+    }
+    return skip;
+}
+
+// Runs iconv over the whole input. Input it cannot convert is replaced by the
+// given text, one bad character (as skip measures it) at a time, so that
+// conversion always ends.
 std::string Convert(const char* to, const char* from, std::string_view input,
-                    std::string_view replacement) {
+                    std::string_view replacement, size_t (*skip)(const char*, size_t)) {
     std::string output;
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) {
@@ -25,10 +41,11 @@ std::string Convert(const char* to, const char* from, std::string_view input,
         size_t result = iconv(cd, &in, &inLeft, &out, &outLeft);
         output.append(buffer, static_cast<size_t>(out - buffer));
         if (result == static_cast<size_t>(-1) && errno != E2BIG) {
-            // EILSEQ or EINVAL: skip one byte of the bad sequence.
+            // EILSEQ or EINVAL: skip the bad character.
             output.append(replacement);
-            ++in;
-            --inLeft;
+            const size_t bad = skip(in, inLeft);
+            in += bad;
+            inLeft -= bad;
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
         }
     }
@@ -39,7 +56,7 @@ std::string Convert(const char* to, const char* from, std::string_view input,
 }  // namespace
 
 std::string DecodeCp932(std::string_view cp932) {
-    return Convert("UTF-8", "CP932", cp932, "\xEF\xBF\xBD");
+    return Convert("UTF-8", "CP932", cp932, "\xEF\xBF\xBD", Cp932Skip);
 }
 
 std::string DecodeGamePath(std::string_view cp932Path) {
@@ -53,7 +70,7 @@ std::string DecodeGamePath(std::string_view cp932Path) {
 }
 
 std::string EncodeCp932(std::string_view utf8) {
-    return Convert("CP932", "UTF-8", utf8, "?");
+    return Convert("CP932", "UTF-8", utf8, "?", Utf8Skip);
 }
 
 }  // namespace platform

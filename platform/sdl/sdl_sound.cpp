@@ -34,6 +34,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace sdl {
@@ -128,12 +129,15 @@ int StartInstance(Sound& item, int loops) {
     return 0;
 }
 
+// The streams stay ours (SDL_mixer is not asked to free them): on some
+// failures it returns without freeing a stream it was given.
 Mix_Chunk* Decode(const Uint8* data, size_t size) {
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (stream == nullptr) {
         return nullptr;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 1);
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 0);
+    SDL_RWclose(stream);
     if (chunk != nullptr && chunk->alen == 0) {
         Mix_FreeChunk(chunk);
         chunk = nullptr;
@@ -151,12 +155,13 @@ bool LooksPlayable(const std::vector<Uint8>& data) {
     if (stream == nullptr) {
         return false;
     }
-    Mix_Music* music = Mix_LoadMUSType_RW(stream, MUS_MP3, 1);
-    if (music == nullptr) {
-        return false;
+    Mix_Music* music = Mix_LoadMUSType_RW(stream, MUS_MP3, 0);
+    const bool playable = music != nullptr;
+    if (playable) {
+        Mix_FreeMusic(music);
     }
-    Mix_FreeMusic(music);
-    return true;
+    SDL_RWclose(stream);
+    return playable;
 }
 
 void DecoderLoop() {
@@ -249,7 +254,7 @@ bool StartSound(std::string& reason) {
     return true;
 }
 
-void EndSound() {
+void ReleaseSounds() {
     {
         std::lock_guard lock(sound.mutex);
         sound.stopping = true;
@@ -268,13 +273,17 @@ void EndSound() {
         }
     }
     sound.sounds.clear();
+    sound.stopping = false;
+}
+
+void EndSound() {
+    ReleaseSounds();
     if (sound.open) {
         Mix_CloseAudio();
         sound.open = false;
     }
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    sound.stopping = false;
 }
 
 int SoundInstanceCount(int handle) {
@@ -320,7 +329,7 @@ int MixerRate() {
     return Mix_QuerySpec(&rate, &format, &channels) != 0 ? rate : 0;
 }
 
-bool Mp3FramesComplete(const std::vector<unsigned char>& bytes) {
+std::optional<Mp3Frames> FindMp3Frames(const std::vector<unsigned char>& bytes) {
     size_t position = 0;
     const size_t size = bytes.size();
     // An ID3v2 tag first: 10 bytes of header, then a 28-bit "syncsafe" size.
@@ -329,6 +338,11 @@ bool Mp3FramesComplete(const std::vector<unsigned char>& bytes) {
                      (static_cast<size_t>(bytes[8] & 0x7F) << 7) | static_cast<size_t>(bytes[9] & 0x7F);
         position = 10 + tag + ((bytes[5] & 0x10) != 0 ? 10 : 0);
     }
+    // Some encoders pad the tag with more zeros than it counts.
+    while (position < size && bytes[position] == 0) {
+        ++position;
+    }
+    const size_t begin = position;
     // Bit rates (kbit/s) by [MPEG-1?][layer 1..3][index], sample rates by [version][index].
     static const int bitRates[2][3][16] = {
         {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256, 0},
@@ -339,19 +353,21 @@ bool Mp3FramesComplete(const std::vector<unsigned char>& bytes) {
          {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0}}};
     static const int sampleRates[4][3] = {
         {11025, 12000, 8000}, {0, 0, 0}, {22050, 24000, 16000}, {44100, 48000, 32000}};
-    int frames = 0;
     while (position + 4 <= size) {
         const unsigned char* h = &bytes[position];
-        if (h[0] != 0xFF || (h[1] & 0xE0) != 0xE0) {
-            break;  // not a frame: a trailing tag, or data this walk does not know
-        }
         int version = (h[1] >> 3) & 3;  // 3: MPEG-1, 2: MPEG-2, 0: MPEG-2.5
         int layer = 4 - ((h[1] >> 1) & 3);  // 1..3 (4: reserved)
         int bitRateIndex = h[2] >> 4;
         int sampleRateIndex = (h[2] >> 2) & 3;
         int padding = (h[2] >> 1) & 1;
-        if (version == 1 || layer == 4 || bitRateIndex == 0 || bitRateIndex == 15 || sampleRateIndex == 3) {
-            break;  // reserved or free-format: stop walking, judge what was seen
+        if (h[0] != 0xFF || (h[1] & 0xE0) != 0xE0 || version == 1 || layer == 4 || bitRateIndex == 15 ||
+            sampleRateIndex == 3) {
+            break;  // not a frame: a trailing tag, or other data
+        }
+        if (bitRateIndex == 0) {
+            // Free format: the frames' length is not written down. The rest
+            // goes to the decoder as it is.
+            return Mp3Frames{begin, size};
         }
         int mpeg1 = version == 3 ? 1 : 0;
         long bitRate = bitRates[mpeg1][layer - 1][bitRateIndex] * 1000L;
@@ -364,17 +380,15 @@ bool Mp3FramesComplete(const std::vector<unsigned char>& bytes) {
         } else {
             length = 144 * bitRate / sampleRate + padding;
         }
-        if (length < 4) {
-            break;
-        }
         if (position + static_cast<size_t>(length) > size) {
-            return false;  // the last frame is cut short
+            return std::nullopt;  // the last frame is cut short
         }
         position += static_cast<size_t>(length);
-        ++frames;
     }
-    (void)frames;
-    return true;
+    if (position == begin) {
+        return std::nullopt;  // no frame where the audio should start: not an MP3
+    }
+    return Mp3Frames{begin, position};
 }
 
 bool WaitForSoundReady(int handle, int timeoutMilliseconds) {
@@ -412,9 +426,14 @@ int LoadSoundFile(const char* path, int bufferCount, int /*joinHandle*/) {
     if (bytes.empty()) {
         return -1;
     }
-    if (!sdl::Mp3FramesComplete(bytes)) {
-        return -1;  // a truncated file
+    const std::optional<sdl::Mp3Frames> frames = sdl::FindMp3Frames(bytes);
+    if (!frames) {
+        return -1;  // not an MP3, or a truncated one
     }
+    // Only the audio frames reach the decoder: SDL_mixer's readers of the
+    // tags around them are not safe against a damaged tag.
+    bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(frames->end), bytes.end());
+    bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(frames->begin));
     auto item = std::make_unique<sdl::Sound>();
     item->maxInstances = std::clamp(bufferCount, 1, 16);
     if (static_cast<long>(bytes.size()) < sdl::BackgroundDecodeBytes) {

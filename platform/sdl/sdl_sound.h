@@ -3,6 +3,8 @@
 #ifndef NIKU_PLATFORM_SDL_SDL_SOUND_H
 #define NIKU_PLATFORM_SDL_SDL_SOUND_H
 
+#include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace sdl {
@@ -25,9 +27,19 @@ int MixerRate();
 bool WaitForSoundReady(int sound, int timeoutMilliseconds);
 // True when the sound is being decoded in the background.
 bool SoundDecodesInBackground(int sound);
-// False when the bytes hold MPEG audio frames whose last frame is cut short
-// (a truncated file); true for whole streams and for data it cannot walk.
-bool Mp3FramesComplete(const std::vector<unsigned char>& bytes);
+// Where the MPEG audio frames of an MP3 file lie, from the first frame (after
+// an ID3v2 tag) to the end of the last whole one; whatever follows them (a
+// tag, other data) is outside.
+struct Mp3Frames {
+    size_t begin = 0;  // offset of the first frame
+    size_t end = 0;    // offset just past the last frame (the file's end for free-format frames)
+};
+// The frames of the file; nothing when no frame starts where the audio should
+// (not an MP3) or the last frame is cut short (a truncated file).
+std::optional<Mp3Frames> FindMp3Frames(const std::vector<unsigned char>& bytes);
+// Stops every sound and the background decoder and frees them all; the mixer
+// stays open and handles start from 0 again.
+void ReleaseSounds();
 // The name of the audio driver in use ("dummy" when there was no device).
 const char* SoundDriverName();
 

@@ -173,4 +173,9 @@ void DropTextCache() {
     sdl::DropTextCache();
 }
 
+void ReleasePicturesAndSounds() {
+    sdl::ReleasePictures();
+    sdl::ReleaseSounds();
+}
+
 }  // namespace platform::sdl_testing

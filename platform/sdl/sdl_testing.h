@@ -113,6 +113,12 @@ void AdvanceClock(int milliseconds);
 // Empties the text cache: every text drawn next is rasterised again.
 void DropTextCache();
 
+// ---- For the fuzz targets (fuzz/) ----------------------------------------------
+
+// Releases every picture (handles start from 1 again) and every sound
+// (handles start from 0 again), so that loads without end keep memory bounded.
+void ReleasePicturesAndSounds();
+
 }  // namespace platform::sdl_testing
 
 #endif

@@ -122,6 +122,12 @@ TEST(ScoreErrors, NameThePlaceAndTheReason) {
         {"#swing 3\n", "unknown directive '#swing'"},
         {"@1 sine\nc4\n", "t.mml:2:1: a line starts with #, @, ; or a track name in capitals"},
         {"@1 sine\n", "the score has no notes"},
+        {"@1e40 sine\n", "t.mml:1:1: an instrument takes 0 to 999, not 1e40"},
+        {"@1 sine r=1e300\n", "'r' takes 0 to 10000, not 1e300"},
+        {"@1 sine gain=-1\n", "'gain' takes 0 to 10, not -1"},
+        {"#gain 1e308\n", "#gain takes 0 to 10, not 1e308"},
+        {"@1 sine\nA l1 [[[c]64]64]64\n", "t.mml:2:9: the track lasts over 10 minutes"},
+        {"@1 sine\nA [[[[[]64]64]64]64]64\n", "the repeats unfold to over a million commands"},
     };
     for (const BadScore& c : cases) {
         SCOPED_TRACE(c.text);

@@ -227,6 +227,18 @@ TEST_F(PicturesTest, MissingBrokenAndTruncatedFilesGiveMinusOne) {
     EXPECT_EQ(LoadImageFile("cut.png", 0), -1);
 }
 
+TEST_F(PicturesTest, PicturesBeyondTheSizeLimitGiveMinusOne) {
+    // A damaged header would otherwise have the decoder ask for gigabytes.
+    sdltest::WriteSolidPng("tall.png", 1, 16384, 0xFFFF0000, false);
+    EXPECT_GE(LoadImageFile("tall.png", 0), 0);
+    sdltest::WriteSolidPng("taller.png", 1, 16385, 0xFFFF0000, false);
+    EXPECT_EQ(LoadImageFile("taller.png", 0), -1);
+    sdltest::WriteSolidPng("wider.png", 16385, 1, 0xFFFF0000, false);
+    EXPECT_EQ(LoadImageFile("wider.png", 0), -1);
+    sdltest::WriteSolidPng("larger.png", 4097, 4096, 0xFFFF0000, false);
+    EXPECT_EQ(LoadImageFile("larger.png", 0), -1);
+}
+
 TEST_F(PicturesTest, PathWithTrailByte5COpens) {
     // 表 is 0x95 0x5C in CP932: the 0x5C must not be taken for a separator.
     sdltest::WriteSolidPng("表.png", 4, 4, 0xFFFF0000, false);

@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -104,6 +106,30 @@ TEST_F(SoundTest, MissingBrokenAndTruncatedFilesGiveMinusOne) {
     ASSERT_GE(LoadSoundFile("cut.mp3", 3, -1), 0);
     sdltest::Truncate("cut.mp3", 100);
     EXPECT_EQ(LoadSoundFile("cut.mp3", 3, -1), -1);
+}
+
+TEST_F(SoundTest, OnlyTheFramesReachTheDecoderAndOtherFormatsGiveMinusOne) {
+    MAKE_MP3_OR_SKIP("plain.mp3", 0.5);
+    std::ifstream in("plain.mp3", std::ios::binary);
+    const std::string frames{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // An ID3v2.3 tag of 16 bytes whose title frame claims 4352 (SDL_mixer's
+    // tag reader would read past its buffer), and an ID3v1 tag at the end.
+    const std::string title("TIT2\x00\x00\x11\x00\x00\x00\x00title", 16);
+    const std::string id3v2 = std::string("ID3\x03\x00\x00\x00\x00\x00\x10", 10) + title;
+    const std::string id3v1 = "TAG" + std::string(125, 'x');
+    {
+        std::ofstream out("tagged.mp3", std::ios::binary);
+        out << id3v2 << frames << id3v1;
+    }
+    const int plain = LoadSoundFile("plain.mp3", 3, -1);
+    const int tagged = LoadSoundFile("tagged.mp3", 3, -1);
+    ASSERT_GE(plain, 0);
+    ASSERT_GE(tagged, 0);
+    EXPECT_EQ(platform::sdl_testing::SoundSampleFrames(tagged), platform::sdl_testing::SoundSampleFrames(plain));
+
+    // The game's sounds are MP3: a WAV under an MP3's name is not decoded.
+    sdltest::WriteSineWav("wave.mp3", 0.5, 440.0);
+    EXPECT_EQ(LoadSoundFile("wave.mp3", 3, -1), -1);
 }
 
 TEST_F(SoundTest, MidFileTruncationGivesMinusOne) {

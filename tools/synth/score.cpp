@@ -11,6 +11,10 @@ namespace synth {
 namespace {
 
 constexpr long kWholeTicks = 384;   // so a quarter note is 96 ticks
+// Bounds of a score, so that a mistyped repeat count or nesting cannot make
+// the synthesiser run for hours or fill the memory.
+constexpr double kMaxTrackSeconds = 600.0;
+constexpr long kMaxCommands = 1000000;  // commands of a track, repeats unfolded
 
 // The MML text of one track, every character with the place it came from.
 struct TrackSource {
@@ -33,6 +37,18 @@ double ParseNumber(const std::string& token, const std::string& what, const std:
     return value;
 }
 
+// A number that must lie between low and high.
+double ParseRanged(const std::string& token, const std::string& what, double low, double high,
+                   const std::string& prefix) {
+    const double value = ParseNumber(token, what, prefix);
+    if (!(value >= low && value <= high)) {
+        std::ostringstream why;
+        why << prefix << what << " takes " << low << " to " << high << ", not " << token;
+        throw ScoreError(why.str());
+    }
+    return value;
+}
+
 Wave ParseWave(const std::string& word, const std::string& prefix) {
     if (word == "sine") return Wave::Sine;
     if (word == "triangle") return Wave::Triangle;
@@ -48,9 +64,9 @@ void ParseInstrument(const std::string& line, const std::string& prefix, Score& 
     std::istringstream in(line.substr(1));
     std::string number, wave;
     in >> number >> wave;
-    const double id = ParseNumber(number, "an instrument", prefix);
-    if (id < 0 || id != std::floor(id)) {
-        throw ScoreError(prefix + "an instrument number is a whole number of 0 or more");
+    const double id = ParseRanged(number, "an instrument", 0, 999, prefix);
+    if (id != std::floor(id)) {
+        throw ScoreError(prefix + "an instrument number is a whole number");
     }
     Instrument inst;
     inst.wave = ParseWave(wave, prefix);
@@ -61,18 +77,21 @@ void ParseInstrument(const std::string& line, const std::string& prefix, Score& 
             throw ScoreError(prefix + "expected key=value, not '" + pair + "'");
         }
         const std::string key = pair.substr(0, eq);
-        const double v = ParseNumber(pair.substr(eq + 1), "'" + key + "'", prefix);
-        if (key == "duty") inst.duty = v / 100.0;
-        else if (key == "a") inst.attackMs = v;
-        else if (key == "d") inst.decayMs = v;
-        else if (key == "s") inst.sustain = v / 100.0;
-        else if (key == "r") inst.releaseMs = v;
-        else if (key == "lp") inst.lowpassHz = v;
-        else if (key == "hp") inst.highpassHz = v;
-        else if (key == "bend") inst.bendSemis = v;
-        else if (key == "bendms") inst.bendMs = v;
-        else if (key == "vib") inst.vibratoHz = v;
-        else if (key == "gain") inst.gain = v;
+        const std::string value = pair.substr(eq + 1);
+        auto ranged = [&](double low, double high) {
+            return ParseRanged(value, "'" + key + "'", low, high, prefix);
+        };
+        if (key == "duty") inst.duty = ranged(0, 100) / 100.0;
+        else if (key == "a") inst.attackMs = ranged(0, 10000);
+        else if (key == "d") inst.decayMs = ranged(0, 10000);
+        else if (key == "s") inst.sustain = ranged(0, 100) / 100.0;
+        else if (key == "r") inst.releaseMs = ranged(0, 10000);
+        else if (key == "lp") inst.lowpassHz = ranged(0, 100000);
+        else if (key == "hp") inst.highpassHz = ranged(0, 100000);
+        else if (key == "bend") inst.bendSemis = ranged(-48, 48);
+        else if (key == "bendms") inst.bendMs = ranged(0, 10000);
+        else if (key == "vib") inst.vibratoHz = ranged(0, 100);
+        else if (key == "gain") inst.gain = ranged(0, 10);
         else throw ScoreError(prefix + "unknown instrument setting '" + key + "'");
     }
     score.instruments[static_cast<int>(id)] = inst;
@@ -86,7 +105,7 @@ void ParseDirective(const std::string& line, const std::string& prefix, Score& s
     if (word == "loop") {
         score.loop = true;
     } else if (word == "gain") {
-        score.gain = ParseNumber(value, "#gain", prefix);
+        score.gain = ParseRanged(value, "#gain", 0, 10, prefix);
     } else if (word == "tempo") {
         tempo = ParseNumber(value, "#tempo", prefix);
         if (tempo < 20 || tempo > 400) throw ScoreError(prefix + "a tempo lies between 20 and 400");
@@ -168,18 +187,19 @@ private:
         return ticks;
     }
 
-    void Advance(long ticks) {
+    void Advance(long ticks, std::size_t at) {
         ticks_ += ticks;
         seconds_ += static_cast<double>(ticks) * 60.0 / (tempo_ * 96.0);
+        if (seconds_ > kMaxTrackSeconds) Fail(at, "the track lasts over 10 minutes");
     }
 
     double Seconds(long ticks) const { return static_cast<double>(ticks) * 60.0 / (tempo_ * 96.0); }
 
-    void Extend(long ticks) {
+    void Extend(long ticks, std::size_t at) {
         Note& last = score_.notes[lastNote_];
         last.lengthTicks += ticks;
         last.lengthSec += Seconds(ticks);
-        Advance(ticks);
+        Advance(ticks, at);
     }
 
     void NoteAt(std::size_t& i) {
@@ -196,7 +216,7 @@ private:
         if (tieOpen_) {
             tieOpen_ = false;
             if (score_.notes[lastNote_].midi != midi) Fail(start, "a tie joins two notes of the same pitch");
-            Extend(ticks);
+            Extend(ticks, start);
             return;
         }
         if (score_.instruments.count(instrument_) == 0) {
@@ -218,7 +238,7 @@ private:
         note.seed = static_cast<unsigned>(score_.notes.size() + 1);
         score_.notes.push_back(note);
         lastNote_ = static_cast<long>(score_.notes.size()) - 1;
-        Advance(ticks);
+        Advance(ticks, start);
     }
 
     // Index just past the ']' that closes the '[' at open.
@@ -235,6 +255,7 @@ private:
         while (i < end) {
             const char c = src_.text[i];
             const std::size_t at = i;
+            if (++commands_ > kMaxCommands) Fail(at, "the repeats unfold to over a million commands");
             if (std::isspace(static_cast<unsigned char>(c)) || c == '|') { ++i; continue; }
             if (c >= 'a' && c <= 'g') { NoteAt(i); continue; }
             ++i;
@@ -242,13 +263,13 @@ private:
             case 'r': {
                 if (tieOpen_) Fail(at, "a tie cannot lead into a rest");
                 lastNote_ = -1;
-                Advance(Length(i));
+                Advance(Length(i), at);
                 break;
             }
             case '&':
                 if (lastNote_ < 0) Fail(at, "a tie needs a note before it");
                 while (i < end && src_.text[i] == ' ') ++i;
-                if (Digit(i)) Extend(Length(i));
+                if (Digit(i)) Extend(Length(i), at);
                 else tieOpen_ = true;
                 break;
             case 'o': octave_ = static_cast<int>(Ranged(i, false, 'o', 0, 9)); break;
@@ -274,7 +295,10 @@ private:
                 const std::size_t close = Closing(at, end);
                 std::size_t after = close + 1;
                 const long times = Digit(after) ? Ranged(after, false, ']', 1, 64) : 2;
-                for (long k = 0; k < times; ++k) Parse(at + 1, close);
+                for (long k = 0; k < times; ++k) {
+                    if (++commands_ > kMaxCommands) Fail(at, "the repeats unfold to over a million commands");
+                    Parse(at + 1, close);
+                }
                 i = after;
                 break;
             }
@@ -302,6 +326,7 @@ private:
     double seconds_ = 0.0;
     long lastNote_ = -1;
     bool tieOpen_ = false;
+    long commands_ = 0;  // commands and repeat passes so far, repeats unfolded
 };
 
 }  // namespace
