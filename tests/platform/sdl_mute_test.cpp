@@ -197,8 +197,11 @@ TEST(MuteFile, NoPlaceToRememberStillMutesWithALine) {
                                     {"press-m"}, errors);
     sdltest::RemoveFolder(folder);
     EXPECT_EQ(status, 11) << errors;
-    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
-    EXPECT_NE(errors.find("cannot remember the mute"), std::string::npos) << errors;
+    // One line for the mute (the window's settings say their own about the same folder).
+    const std::string said = "cannot remember the mute";
+    const std::size_t first = errors.find(said);
+    EXPECT_NE(first, std::string::npos) << errors;
+    EXPECT_EQ(errors.find(said, first + 1), std::string::npos) << errors;
 }
 
 }  // namespace

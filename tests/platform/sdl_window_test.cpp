@@ -154,9 +154,12 @@ TEST_F(WindowTest, TitleSaysThatTheGameIsPausedWhileTheWindowIsInactive) {
 
 // While the game stands still, the window that the system asks to repaint
 // shows the frame last presented: not what covered it, and not the back
-// buffer, which the game may have half drawn when it stopped.
+// buffer, which the game may have half drawn when it stopped. At twice the
+// picture's size the window's own pixels are only a scaled copy, so the
+// repaint must make them again from the frame kept aside.
 TEST_F(WindowTest, WindowStandingStillRepaintsTheLastPresentedFrame) {
     Settle();
+    platform::sdl_testing::ResizeWindow(1280, 960);
     sdltest::WriteSolidPng("red.png", 640, 480, 0xFFFF0000, false);
     sdltest::WriteSolidPng("blue.png", 320, 240, 0xFF0000FF, false);
     const int red = LoadImageFile("red.png", 0);
@@ -204,8 +207,9 @@ TEST_F(WindowTest, WindowStandingStillRepaintsTheLastPresentedFrame) {
             EXPECT_EQ(PumpWindowMessages(), 0);
         }
         system.join();
-        std::vector<std::uint32_t> window = platform::sdl_testing::ReadWindowPixels();
-        EXPECT_EQ(sdltest::CountPixels(window, 0xFF0000), 640 * 480) << "green is what covered the window";
+        const platform::sdl_testing::WindowPicture window = platform::sdl_testing::ReadWholeWindow();
+        ASSERT_EQ(window.width, 1280);
+        EXPECT_EQ(sdltest::CountPixels(window.pixels, 0xFF0000), 1280 * 960) << "green is what covered the window";
         std::vector<std::uint32_t> back = platform::sdl_testing::ReadBackBufferPixels();
         EXPECT_EQ(sdltest::CountPixels(back, 0x0000FF), 320 * 240) << "the back buffer keeps its half frame";
         EXPECT_EQ(sdltest::CountPixels(back, 0x000000), 640 * 480 - 320 * 240);
