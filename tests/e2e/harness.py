@@ -8,11 +8,13 @@ window and compared with the pictures the game draws.
 """
 
 import os
+import sys
 import shutil
 import signal
 import subprocess
 import tempfile
 import time
+import traceback
 
 BUILD_GAME_DIR = os.environ.get("NIKU_GAME_DIR", "")
 PROGRAM = os.path.join(BUILD_GAME_DIR, "niku-matsuri")
@@ -39,6 +41,23 @@ def wait_until(predicate, timeout, step=0.05, what="condition"):
         if time.monotonic() > deadline:
             raise Failure(f"timed out after {timeout} s waiting for {what}")
         time.sleep(step)
+
+
+def run_by_name(table, what):
+    """The command line of a test runner: runs the one entry of the table the
+    single argument names; 0 when it passed, 1 when it failed, 2 when no
+    such entry exists."""
+    if len(sys.argv) != 2 or sys.argv[1] not in table:
+        print(f"{what}:", " ".join(sorted(table)))
+        return 2
+    try:
+        table[sys.argv[1]]()
+    except AssertionError as failure:
+        traceback.print_exc()
+        print(f"FAILED: {failure}")
+        return 1
+    print("passed")
+    return 0
 
 
 class Image:

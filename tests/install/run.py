@@ -9,11 +9,10 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import traceback
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from harness import Display, Game, check  # noqa: E402
+from harness import Display, Game, check, run_by_name  # noqa: E402
 from scenarios import start_game_from_title, wait_for_result, quit_with_escape  # noqa: E402
 
 BUILD_DIR = os.environ.get("NIKU_BUILD_DIR", "")
@@ -247,19 +246,5 @@ def debian_package():
         shutil.rmtree(work, ignore_errors=True)
 
 
-def main():
-    if len(sys.argv) != 2 or sys.argv[1] not in CHECKS:
-        print("checks:", " ".join(sorted(CHECKS)))
-        return 2
-    try:
-        CHECKS[sys.argv[1]]()
-    except AssertionError as failure:
-        traceback.print_exc()
-        print(f"FAILED: {failure}")
-        return 1
-    print("passed")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_by_name(CHECKS, "checks"))
