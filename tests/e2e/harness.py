@@ -8,10 +8,10 @@ window and compared with the pictures the game draws.
 """
 
 import os
-import sys
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 import traceback
