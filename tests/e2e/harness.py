@@ -134,6 +134,16 @@ def reference(name):
     return Image.from_file(os.path.join(BUILD_GAME_DIR, PICTURES, name))
 
 
+def stop_server(process):
+    """Ends a server the tests started (Xvfb, openbox): politely, then not."""
+    process.terminate()
+    try:
+        process.wait(5)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait(5)
+
+
 class Display:
     """An Xvfb server on a free display number."""
 
@@ -157,11 +167,7 @@ class Display:
         self.name = ":" + number.decode().strip()
 
     def close(self):
-        self.process.terminate()
-        try:
-            self.process.wait(5)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
+        stop_server(self.process)
 
 
 class WindowManager:
@@ -182,11 +188,7 @@ class WindowManager:
             env=env, capture_output=True).stdout, 10, 0.05, "openbox")
 
     def close(self):
-        self.process.terminate()
-        try:
-            self.process.wait(5)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
+        stop_server(self.process)
         shutil.rmtree(self.home, ignore_errors=True)
 
 
