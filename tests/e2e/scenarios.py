@@ -236,8 +236,8 @@ def closing_the_window_ends_without_a_key():
 
 def close_window(game):
     """Asks the window to close as a window manager would (WM_DELETE_WINDOW)."""
-    tool = os.path.join(os.environ["NIKU_E2E_TOOLS"], "close-window")
-    subprocess.run([tool, game.window], env=game.env, check=True, timeout=10)
+    tool = os.path.join(os.environ["NIKU_E2E_TOOLS"], "window-message")
+    subprocess.run([tool, "close", game.window], env=game.env, check=True, timeout=10)
 
 
 @scenario

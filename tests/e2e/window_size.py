@@ -142,7 +142,7 @@ def alt_enter_on_the_title_keeps_the_title():
 
 @scenario
 def window_manager_resize_and_full_screen_refit():
-    request = os.path.join(os.environ["NIKU_E2E_TOOLS"], "full-screen-request")
+    request = os.path.join(os.environ["NIKU_E2E_TOOLS"], "window-message")
     with Desktop() as desktop, Game(display=desktop.display) as game:
         game.start()
         game.wait_for_screen(shows_title(FIRST_SIZE), FIRST_TITLE, "the title")
@@ -150,16 +150,16 @@ def window_manager_resize_and_full_screen_refit():
             game.xdo("windowsize", game.window, str(size[0]), str(size[1]))
             wait_size(game, size, f"the window at {size}")
             game.wait_for_screen(shows_title(size), PICTURE, f"the title refitted to {size}")
-        subprocess.run([request, game.window, "add"], env=game.env, check=True, timeout=10)
+        subprocess.run([request, "full-screen", game.window, "add"], env=game.env, check=True, timeout=10)
         wait_size(game, DESKTOP, "full screen at the window manager's request")
         game.wait_for_screen(shows_title(DESKTOP), PICTURE, "the title filling the screen")
         # F11 leaves the window manager's full screen as it leaves its own.
         game.press("F11")
         wait_size(game, (700, 900), "the size before full screen")
         game.wait_for_screen(shows_title((700, 900)), PICTURE, "the title back in the window")
-        subprocess.run([request, game.window, "add"], env=game.env, check=True, timeout=10)
+        subprocess.run([request, "full-screen", game.window, "add"], env=game.env, check=True, timeout=10)
         wait_size(game, DESKTOP, "full screen at the window manager's request again")
-        subprocess.run([request, game.window, "remove"], env=game.env, check=True, timeout=10)
+        subprocess.run([request, "full-screen", game.window, "remove"], env=game.env, check=True, timeout=10)
         wait_size(game, (700, 900), "the window manager's own way back")
         end(game)
 
