@@ -22,6 +22,13 @@ namespace {
 
 namespace hooks = platform::sdl_testing;
 
+// The window's client area now: place and size in screen coordinates.
+SDL_Rect WindowPlace() {
+    SDL_Rect place{};
+    hooks::WindowPlace(place.x, place.y, place.w, place.h);
+    return place;
+}
+
 const char* const Good = "x 10\ny -20\nwidth 1280\nheight 960\nfullscreen yes\n";
 
 struct ParseCase {
@@ -127,13 +134,9 @@ protected:
 
 TEST_F(SettingsFileTest, FirstStartIsAWholeMultipleAndTheSizeIsRememberedAtTheEnd) {
     Start();
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    hooks::WindowPlace(x, y, width, height);
-    EXPECT_EQ(width, 640) << "the largest whole multiple within 1024 x 768";
-    EXPECT_EQ(height, 480);
+    SDL_Rect place = WindowPlace();
+    EXPECT_EQ(place.w, 640) << "the largest whole multiple within 1024 x 768";
+    EXPECT_EQ(place.h, 480);
     hooks::ResizeWindow(800, 700);
     End();
     sdl::WindowSettings settings;
@@ -144,9 +147,9 @@ TEST_F(SettingsFileTest, FirstStartIsAWholeMultipleAndTheSizeIsRememberedAtTheEn
     EXPECT_FALSE(settings.fullScreen);
 
     Start();
-    hooks::WindowPlace(x, y, width, height);
-    EXPECT_EQ(width, 800);
-    EXPECT_EQ(height, 700);
+    place = WindowPlace();
+    EXPECT_EQ(place.w, 800);
+    EXPECT_EQ(place.h, 700);
 }
 
 TEST_F(SettingsFileTest, FullScreenIsRememberedAndTheWindowedSizeWithIt) {
@@ -167,19 +170,15 @@ TEST_F(SettingsFileTest, AWindowOffEveryScreenOrTooLargeIsBroughtOntoTheDisplay)
                              "x -100\ny 700\nwidth 20000\nheight 9000\nfullscreen no\n"}) {
         Write(text);
         Start();
-        int x = 0;
-        int y = 0;
-        int width = 0;
-        int height = 0;
-        hooks::WindowPlace(x, y, width, height);
+        const SDL_Rect place = WindowPlace();
         SDL_Rect bounds{};
         ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0);
-        EXPECT_LE(width, bounds.w) << text;
-        EXPECT_LE(height, bounds.h) << text;
-        EXPECT_GE(x, bounds.x) << text;
-        EXPECT_GE(y, bounds.y) << text;
-        EXPECT_LE(x + width, bounds.x + bounds.w) << text;
-        EXPECT_LE(y + height, bounds.y + bounds.h) << text;
+        EXPECT_LE(place.w, bounds.w) << text;
+        EXPECT_LE(place.h, bounds.h) << text;
+        EXPECT_GE(place.x, bounds.x) << text;
+        EXPECT_GE(place.y, bounds.y) << text;
+        EXPECT_LE(place.x + place.w, bounds.x + bounds.w) << text;
+        EXPECT_LE(place.y + place.h, bounds.y + bounds.h) << text;
         End();
     }
 }
@@ -249,13 +248,8 @@ TEST_F(FullScreenKeysTest, F11AndAltEnterToggleFullScreenUnseenByTheGame) {
             unsigned char keys[KeyCount] = {};
             ReadKeyboardState(keys);
             EXPECT_EQ(keys[toggle.hiddenCode], 0) << toggle.name;
-            int x = 0;
-            int y = 0;
-            int width = 0;
-            int height = 0;
-            hooks::WindowPlace(x, y, width, height);
             if (full) {
-                EXPECT_EQ(width, 1024) << toggle.name << ": the dummy desktop";
+                EXPECT_EQ(WindowPlace().w, 1024) << toggle.name << ": the dummy desktop";
                 EXPECT_EQ(hooks::ReadWholeWindow().width, 1024) << toggle.name << ": the picture fills the screen";
             }
             for (auto key = toggle.keys.rbegin(); key != toggle.keys.rend(); ++key) {
