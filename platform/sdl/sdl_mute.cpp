@@ -12,14 +12,10 @@
 #include "platform/common/file_replace.h"
 #include "platform/common/folders.h"
 #include "platform/common/report.h"
+#include "platform/common/small_file.h"
 #include "platform/sdl/sdl_state.h"
 
 #include <SDL_mixer.h>
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 
 namespace sdl {
 namespace {
@@ -57,17 +53,18 @@ bool ReadRemembered() {
     if (path.empty()) {
         return false;
     }
-    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (file < 0) {
-        if (errno != ENOENT && errno != ENOTDIR) {
-            platform::ReportLine("cannot read " + path + " (" + std::strerror(errno) + "): the sound is on");
-        }
-        return false;  // never chosen
+    std::string contents;
+    std::string why;
+    switch (platform::ReadSmallFile(path, 2, contents, why)) {
+        case platform::SmallFileFound::Missing:
+        case platform::SmallFileFound::PathBlocked:
+            return false;  // never chosen
+        case platform::SmallFileFound::Unusable:
+            platform::ReportLine("cannot read " + path + " (" + why + "): the sound is on");
+            return false;
+        case platform::SmallFileFound::Read:
+            break;
     }
-    char text[4] = {};
-    const ssize_t length = read(file, text, sizeof text);
-    close(file);
-    const std::string contents(text, length > 0 ? static_cast<size_t>(length) : 0);
     if (contents == "1\n" || contents == "1") {
         return true;
     }

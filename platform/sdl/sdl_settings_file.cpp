@@ -3,13 +3,8 @@
 #include "platform/common/file_replace.h"
 #include "platform/common/folders.h"
 #include "platform/common/report.h"
+#include "platform/common/small_file.h"
 #include "platform/sdl/sdl_settings.h"
-
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace sdl {
 
@@ -23,34 +18,13 @@ SettingsFound LoadSettings(WindowSettings& settings) {
     if (path.empty()) {
         return SettingsFound::Missing;
     }
-    // Non-blocking and only a regular file: a FIFO or a device in its place
-    // must not hang or flood the start.
-    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (file < 0) {
-        if (errno == ENOENT) {
-            return SettingsFound::Missing;
-        }
-        platform::ReportLine("window settings " + path + " unreadable (" + std::strerror(errno) +
-                             "): using the defaults");
-        return SettingsFound::Unusable;
-    }
-    struct stat info {};
     std::string text;
     std::string why;
-    if (fstat(file, &info) != 0 || !S_ISREG(info.st_mode)) {
-        why = "not a plain file";
-    } else {
-        char buffer[1024];
-        ssize_t count = 0;
-        while (text.size() <= SettingsMaxBytes && (count = read(file, buffer, sizeof buffer)) > 0) {
-            text.append(buffer, static_cast<size_t>(count));
-        }
-        if (count < 0) {
-            why = std::strerror(errno);
-        }
+    const platform::SmallFileFound found = platform::ReadSmallFile(path, SettingsMaxBytes, text, why);
+    if (found == platform::SmallFileFound::Missing) {
+        return SettingsFound::Missing;
     }
-    close(file);
-    if (!why.empty()) {
+    if (found != platform::SmallFileFound::Read) {
         platform::ReportLine("window settings " + path + " unreadable (" + why + "): using the defaults");
         return SettingsFound::Unusable;
     }
