@@ -1,18 +1,21 @@
-// The floor under the pacing figures: a bare program that only sleeps to a
-// schedule of 60 frames a second (as the game's pacer does: sleep until
-// 0.2 ms before each frame's time, then yield until it; a new schedule when
-// more than four frames behind) and times when it wakes. Run beside the latency probe, under the same load, it shows how
-// evenly the machine itself wakes a sleeping program at that moment.
+// The floor under the pacing figures: the game's own frame pacer, alone in a
+// bare program that draws and shows nothing, timing when each wait ends. Run
+// beside the latency probe, under the same load, it shows how evenly the
+// machine lets a program keep a 60 Hz schedule at that moment; what the game's
+// presented frames add to it is then drawing, presenting and the X server.
 //
 //   pace_floor <name> [seconds]
 //
-// prints "figure pacing_floor.<name>.*" (see PrintPacing).
+// prints "figure pacing_floor.<name>.*" (see PrintPacing) and
+// pacing_floor.<name>.margin_us, how long before each frame's time the pacer
+// stopped sleeping at the end.
 #include "bench/probe_figures.h"
+#include "platform/sdl/sdl_pacer.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -29,28 +32,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     const double seconds = argc > 2 ? std::atof(argv[2]) : 15;
-    const auto frames = static_cast<int>(seconds * 60);
-    double epoch = NowMs();
-    double last = epoch;
-    int index = 0;  // frame n of the schedule starts at epoch + n / 60 s
+    const auto frames = static_cast<size_t>(seconds * 60);
+    sdl::FramePacer pacer(60);
+    pacer.WaitForNextFrame();  // starts the schedule
+    double last = NowMs();
     std::vector<double> intervals;
-    while (static_cast<int>(intervals.size()) < frames) {
-        if (NowMs() > epoch + (index + 5) * probe::FrameMs) {
-            epoch = NowMs();
-            index = 0;
-        }
-        const double target = epoch + ++index * probe::FrameMs;
-        for (double now = NowMs(); now < target; now = NowMs()) {
-            if (target - now > 0.2) {
-                std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(target - now - 0.2));
-            } else {
-                std::this_thread::yield();
-            }
-        }
+    while (intervals.size() < frames) {
+        pacer.WaitForNextFrame();
         const double woke = NowMs();
         intervals.push_back(woke - last);
         last = woke;
     }
-    probe::PrintPacing(std::string("pacing_floor.") + argv[1], intervals);
+    const std::string name = std::string("pacing_floor.") + argv[1];
+    probe::PrintPacing(name, intervals);
+    std::printf("figure %s.margin_us %.0f\n", name.c_str(), pacer.WakeMarginMicroseconds());
     return 0;
 }

@@ -4,8 +4,23 @@
 // headless drivers alike). The schedule begins when a first frame ends; frame
 // n starts n / 60 s after that: each wait aims at its target time, not at
 // "now + 1/60 s", so that small oversleeps do not add up to drift.
-#include "platform/sdl/sdl_state.h"
+//
+// A sleeping program wakes when the system gets round to it: within a few
+// microseconds on most desktops, but a millisecond or more late now and then
+// on a busy or virtual machine, and a frame shown that late is a visible
+// stutter. So the pacer sleeps only until a margin before the frame's time
+// and waits out the rest awake (yielding the processor to anything else that
+// wants it). The margin follows the machine: twice the longest oversleep of
+// the last ten seconds, plus a quarter of a millisecond, at most 2.5 ms. On a
+// machine that wakes its programs late now and then (a virtual one, say), the
+// margin stays near its top, which also keeps the processor from dozing off
+// just before the frame is drawn and shown; on one that wakes them on time it
+// costs a few per cent of a core.
+#include "platform/sdl/sdl_pacer.h"
 
+#include <SDL_timer.h>
+
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -17,14 +32,26 @@ namespace {
 // out to catch up.
 constexpr Uint64 ResyncFrames = 4;
 
+// The margin's bounds and what it keeps above twice the longest recent
+// oversleep, in microseconds.
+constexpr Uint64 LeastMarginUs = 250;
+constexpr Uint64 MostMarginUs = 2500;
+constexpr Uint64 SpareMarginUs = 250;
+
 }  // namespace
 
 FramePacer::FramePacer(int framesPerSecond)
-    : frequency_(SDL_GetPerformanceFrequency()), framesPerSecond_(framesPerSecond) {}
+    : frequency_(SDL_GetPerformanceFrequency()),
+      framesPerSecond_(framesPerSecond),
+      margin_(frequency_ * LeastMarginUs / 1000000) {}
 
 void FramePacer::Reset() {
     epoch_ = 0;
     frameIndex_ = 0;
+}
+
+double FramePacer::WakeMarginMicroseconds() const {
+    return static_cast<double>(margin_) * 1e6 / static_cast<double>(frequency_);
 }
 
 void FramePacer::WaitForNextFrame() {
@@ -38,22 +65,25 @@ void FramePacer::WaitForNextFrame() {
         frameIndex_ = 0;
     }
     ++frameIndex_;
-    const Uint64 target = startOf(frameIndex_);
-    // Sleep (nanosleep: precise to a fraction of a millisecond) until 0.2 ms
-    // before the target, then yield until it.
-    const Uint64 margin = frequency_ / 5000;
-    for (;;) {
-        Uint64 current = SDL_GetPerformanceCounter();
-        if (current >= target) {
-            break;
-        }
-        Uint64 remaining = target - current;
-        if (remaining > margin) {
-            auto nanoseconds = static_cast<long long>((remaining - margin) * 1000000000ull / frequency_);
-            std::this_thread::sleep_for(std::chrono::nanoseconds(nanoseconds));
-        } else {
-            std::this_thread::yield();
-        }
+    WaitUntil(startOf(frameIndex_));
+}
+
+void FramePacer::WaitUntil(Uint64 until) {
+    Uint64 current = SDL_GetPerformanceCounter();
+    if (until > current + margin_) {
+        const Uint64 wakeAt = until - margin_;
+        std::this_thread::sleep_for(
+            std::chrono::nanoseconds(static_cast<long long>((wakeAt - current) * 1000000000ull / frequency_)));
+        current = SDL_GetPerformanceCounter();
+        overslept_[nextSleep_] = current > wakeAt ? current - wakeAt : 0;
+        nextSleep_ = (nextSleep_ + 1) % overslept_.size();
+        const Uint64 longest = *std::max_element(overslept_.begin(), overslept_.end());
+        margin_ = std::clamp(2 * longest + frequency_ * SpareMarginUs / 1000000, frequency_ * LeastMarginUs / 1000000,
+                             frequency_ * MostMarginUs / 1000000);
+    }
+    while (current < until) {
+        std::this_thread::yield();
+        current = SDL_GetPerformanceCounter();
     }
 }
 

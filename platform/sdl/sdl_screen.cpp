@@ -3,6 +3,7 @@
 // FlipBackBuffer presents the back buffer, scaled to the window
 // (sdl_present.cpp), and then waits for the pacer.
 #include "platform/platform.h"
+#include "platform/sdl/sdl_pacer.h"
 #include "platform/sdl/sdl_state.h"
 
 #include <algorithm>

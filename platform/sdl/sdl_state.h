@@ -11,7 +11,7 @@
 //   sdl_window_place.cpp  the window's size, place, full screen and their keys
 //   sdl_settings.h, sdl_settings_parse.cpp, sdl_settings_file.cpp
 //                     the window's settings kept between runs: text and file
-//   sdl_pacer.cpp     the 60-frames-a-second pacer
+//   sdl_pacer.h/.cpp  the 60-frames-a-second pacer
 //   sdl_copy.cpp      plain row-by-row copies between surfaces of one format
 //   sdl_pictures.cpp  PNG pictures and their drawing
 //   sdl_fonts.h/.cpp  font faces: the game's face names to installed files
@@ -106,28 +106,6 @@ void WaitWhileInactive();
 // events already queued (the last key read, clear or flip asked the display
 // for new ones) are handled before the activity is looked at.
 void WaitWhileInactiveBeforeDrawing();
-
-// ---- sdl_pacer.cpp --------------------------------------------------------
-
-// Holds the frames to 60 a second on the performance counter: called as a
-// frame ends, returns when the next frame is due. Schedules by target time, so
-// it does not drift, and resynchronises when it has fallen far behind (after a
-// stall or a pause).
-class FramePacer {
-public:
-    explicit FramePacer(int framesPerSecond);
-    // Waits until the next frame's start: a frame after the first call (or
-    // after a new schedule began), on the schedule's 60ths of a second after that.
-    void WaitForNextFrame();
-    // Forgets the schedule: the next wait starts a new one.
-    void Reset();
-
-private:
-    Uint64 frequency_;      // performance counter ticks a second
-    int framesPerSecond_;   // frames a second to hold
-    Uint64 epoch_ = 0;      // counter value when frame 0 of the current schedule ended (0: none)
-    Uint64 frameIndex_ = 0; // the frame the last wait led into: frame n starts at epoch_ + n/60 s
-};
 
 // ---- sdl_screen.cpp -------------------------------------------------------
 
