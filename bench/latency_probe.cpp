@@ -11,8 +11,11 @@
 // it has measured that many presses (200) and frame intervals of play that
 // add up to that many seconds (60).
 //
-// The character is found by reading a strip of the window across the three
-// lanes, at least once a millisecond and at once after each presented frame.
+// The presses fall at random moments, spread evenly over the frame (see
+// PressPhases). The character is found by reading a strip of the window
+// across the three lanes at once after each presented frame, and at least
+// once a millisecond while a press waits for its answer; between, the probe
+// sleeps, so that it takes as little as it can from the game it measures.
 // Of each lane the strip looks at the rows that only the character ever
 // covers there (below the items of its lane, above those of the next), so
 // passing items never read as a move.
@@ -22,6 +25,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -171,34 +175,68 @@ struct Run {
     int together = 0;               // frames of play that reached the probe with the one before
 };
 
+// Where in a frame each press falls, as a time after a presented frame: one
+// at random within each of `count` equal parts of the frame, in random order.
+// A press at a random moment waits for the game's next key read anywhere
+// from nothing to a whole frame; spreading the presses evenly over the frame
+// measures what such presses feel on average, without the half a millisecond
+// that the median of 200 independent moments wanders from run to run.
+std::vector<double> PressPhases(size_t count, std::mt19937& generator) {
+    std::uniform_real_distribution<double> within(0.0, 1.0);
+    std::vector<double> phases(count);
+    for (size_t i = 0; i < count; ++i) {
+        phases[i] = (static_cast<double>(i) + within(generator)) / static_cast<double>(count) * probe::FrameMs;
+    }
+    std::shuffle(phases.begin(), phases.end(), generator);
+    return phases;
+}
+
 Run Measure(probe::GameWindow& window, const std::vector<std::uint32_t>& field, size_t presses,
             double playSeconds, unsigned seed) {
     std::mt19937 generator(seed);
     std::uniform_real_distribution<double> gap(ShortestGapMs, LongestGapMs);
+    const std::vector<double> phases = PressPhases(presses, generator);
+    size_t pressesSent = 0;
     Run run;
     Press press;
     unsigned long heldKey = 0;   // keysym held down, 0 for none
     double releaseAt = 0;
-    double nextPressAt = NowMs() + gap(generator);
-    double lastFrameAt = -1;
-    bool lastFramePlay = false;
+    double nextPressAt = -1;     // when the next press goes, -1 until a game shows
+    double lastFrameAt = -1;     // when the latest frame arrived
+    bool lastFramePlay = false;  // whether it showed a game
+    Screen screen = OtherScreen; // what the strip showed when last read
     double otherSince = -1;      // since when the strip shows neither a game nor the field
     double lastEnterAt = -1e9;
     const double giveUpAt = NowMs() + GiveUpMs;
 
+    // The next press: a random gap after `from`, then on to its place in the frame.
+    auto planPress = [&](double from) {
+        const double earliest = from + gap(generator);
+        const double phase = phases[pressesSent % phases.size()];
+        const double intoFrame = std::fmod(earliest - lastFrameAt, probe::FrameMs);
+        nextPressAt = earliest + std::fmod(phase - intoFrame + probe::FrameMs, probe::FrameMs);
+    };
+
     while (run.latencies.size() < presses || run.playMs < playSeconds * 1e3) {
-        double now = NowMs();
+        const double now = NowMs();
         if (now > giveUpAt) {
             throw std::runtime_error("the run took too long");
         }
-        // Wake at the next press's moment, else read at least once a millisecond.
-        double timeout = 1.0;
-        if (!press.waiting && heldKey == 0) {
-            timeout = std::clamp(nextPressAt - now, 0.0, 1.0);
+        // While a press waits for its answer, read at least once a millisecond;
+        // otherwise sleep until a frame is presented, a key is to be released
+        // or the next press is due (and no longer than 50 ms, to check the clock).
+        double wakeAt = now + (press.waiting ? 1.0 : 50.0);
+        if (heldKey != 0) {
+            wakeAt = std::min(wakeAt, releaseAt);
+        } else if (screen <= PlayBottom && !press.waiting && nextPressAt >= 0 &&
+                   run.latencies.size() < presses) {
+            wakeAt = std::min(wakeAt, nextPressAt);
         }
-        const probe::GameWindow::Frames frames = window.WaitForFrames(timeout);
+        const probe::GameWindow::Frames frames = window.WaitForFrames(std::max(0.0, wakeAt - now));
         const double at = frames.count > 0 ? frames.arrival : NowMs();
-        const Screen screen = Classify(window.ReadArea(), field);
+        if (frames.count > 0 || press.waiting) {
+            screen = Classify(window.ReadArea(), field);
+        }
         const bool play = screen <= PlayBottom;
         if (frames.count > 0) {
             if (play && lastFramePlay) {
@@ -209,8 +247,12 @@ Run Measure(probe::GameWindow& window, const std::vector<std::uint32_t>& field, 
                 run.playMs += at - lastFrameAt;
                 run.together += frames.count - 1;
             }
+            const bool gameBegins = play && !lastFramePlay;
             lastFrameAt = at;
             lastFramePlay = play;
+            if (gameBegins && !press.waiting) {
+                planPress(at);  // its first press
+            }
         }
 
         if (press.waiting) {
@@ -220,11 +262,11 @@ Run Measure(probe::GameWindow& window, const std::vector<std::uint32_t>& field, 
             } else if (screen == press.target) {
                 run.latencies.push_back(at - press.sentAt);
                 press.waiting = false;
-                nextPressAt = std::max(at, releaseAt) + gap(generator);
+                planPress(std::max(at, releaseAt));
             } else if (at - press.sentAt > LostMs) {
                 ++run.lost;
                 press.waiting = false;
-                nextPressAt = at + gap(generator);
+                planPress(at);
             }
         }
         if (heldKey != 0 && NowMs() >= releaseAt) {
@@ -239,7 +281,7 @@ Run Measure(probe::GameWindow& window, const std::vector<std::uint32_t>& field, 
             lastEnterAt = NowMs();
             releaseAt = lastEnterAt + HoldMs;
             window.SendKey(heldKey, true);
-        } else if (play && heldKey == 0 && !press.waiting && NowMs() >= nextPressAt &&
+        } else if (play && heldKey == 0 && !press.waiting && nextPressAt >= 0 && NowMs() >= nextPressAt &&
                    run.latencies.size() < presses) {
             // Up from the bottom, down from the top, either from the middle.
             bool up = screen == PlayBottom || (screen == PlayMiddle && (generator() & 1) != 0);
@@ -248,6 +290,7 @@ Run Measure(probe::GameWindow& window, const std::vector<std::uint32_t>& field, 
             press.sentAt = NowMs();
             window.SendKey(heldKey, true);
             press.waiting = true;
+            ++pressesSent;
             releaseAt = press.sentAt + HoldMs;
         }
     }
