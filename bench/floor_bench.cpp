@@ -8,13 +8,18 @@
 //   floor_bench fullscreen PREFIX  desktop full screen: the target scaled
 //                                  sharply (the game's scaler) between black
 //                                  bars; figures named PREFIX.*
+//   floor_bench paced SECONDS      a 640 x 480 window, its frames paced by the
+//                                  game's own pacer for that long and timed
+//                                  from outside (bench/frame_watch); no figures
 #include "bench/frame_stats.h"
+#include "platform/sdl/sdl_pacer.h"
 #include "platform/sdl/sdl_scale.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -92,6 +97,19 @@ int main(int argc, char** argv) {
     for (int i = 0; i < WarmFrames; ++i) {
         Frame(window, target);
         SDL_PumpEvents();
+    }
+    if (argc > 2 && std::string(argv[1]) == "paced") {
+        sdl::FramePacer pacer(60);
+        const auto paced = static_cast<long>(std::atof(argv[2]) * 60);
+        for (long i = 0; i < paced; ++i) {
+            Frame(window, target);
+            SDL_PumpEvents();
+            pacer.WaitForNextFrame();
+        }
+        SDL_FreeSurface(target);
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 0;
     }
     bench::FrameStats stats;
     bench::Sample last = bench::TakeSample();

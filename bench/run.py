@@ -90,6 +90,25 @@ def read_figures(output, figures):
                 figures[parts[1]] = parts[2]
 
 
+def run_present_floor(build, env, name, figures, failed):
+    """A bare program presenting 640 x 480 frames with the game's pacer
+    (floor_bench paced), its frames timed from outside by frame_watch."""
+    program = subprocess.Popen([os.path.join(build, "bench", "floor_bench"), "paced",
+                                str(FLOOR_SECONDS + 5)], env=env,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        watch = subprocess.run([os.path.join(build, "bench", "frame_watch"), str(program.pid), name,
+                                str(FLOOR_SECONDS)], env=env, capture_output=True, text=True,
+                               timeout=120)
+        if watch.returncode != 0:
+            failed.append(f"frame_watch {name}")
+            sys.stderr.write(watch.stderr)
+        read_figures(watch.stdout, figures)
+    finally:
+        program.kill()
+        program.wait()
+
+
 def run_latency(build, folder, display, figures, failed):
     """The real program, played from outside by bench/latency_probe: on a
     quiet machine, then with a process of ours keeping one core busy."""
@@ -105,6 +124,7 @@ def run_latency(build, folder, display, figures, failed):
             if floor.returncode != 0:
                 failed.append(f"pace_floor {name}")
             read_figures(floor.stdout, figures)
+            run_present_floor(build, env, name, figures, failed)
             game = subprocess.Popen([os.path.join(build, "game", "niku-matsuri")], cwd=folder,
                                     env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             result = subprocess.run(
@@ -260,8 +280,19 @@ def add_latency_rows(table):
         table.add(f"The probe itself, {where}: presses that moved nothing; "
                   "frames that reached it together with the one before",
                   "not measured" if lost is None or late is None else f"{lost:.0f}; {late:.0f}")
-        what = f"Pacing floor, a bare program sleeping to the same schedule, {FLOOR_SECONDS} s, {where}"
+        what = (f"Presented floor, a bare program showing 640 × 480 frames with the game's pacer, "
+                f"{FLOOR_SECONDS} s, {where}")
+        table.value(f"{what}: spread", f"pacing_present_floor.{name}.sd_ms", "ms", digits=2)
+        table.value(f"{what}: 99th percentile of \\|interval − 16.67 ms\\|",
+                    f"pacing_present_floor.{name}.deviation_p99_ms", "ms", digits=2)
+        over = figures.get(f"pacing_present_floor.{name}.over25")
+        count = figures.get(f"pacing_present_floor.{name}.intervals")
+        table.add(f"{what}: intervals over 25 ms",
+                  "not measured" if over is None or not count else f"{over:.0f} of {count:.0f}")
+        what = f"Pacing floor, the game's pacer alone drawing nothing, {FLOOR_SECONDS} s, {where}"
         table.value(f"{what}: spread", f"pacing_floor.{name}.sd_ms", "ms", digits=2)
+        table.value(f"{what}: how long before each frame it stops sleeping",
+                    f"pacing_floor.{name}.margin_us", "µs", digits=0)
         over = figures.get(f"pacing_floor.{name}.over25")
         count = figures.get(f"pacing_floor.{name}.intervals")
         table.add(f"{what}: intervals over 25 ms",
@@ -318,7 +349,27 @@ def build_table(figures):
     return table
 
 
+# Everything the benchmarks start (the X server, the game, the probe, the
+# process that keeps a core busy) runs at this niceness when the machine lets
+# us set it. A machine's own services may run above the default (the one these
+# figures were first measured on has a control agent at nice -10 that takes a
+# processor from the game for 2-3 ms at a time); above them, "quiet" means
+# quiet, and the busy core is still busy with a process of the same standing.
+NICENESS = -11
+
+
+def raise_priority():
+    """Sets this process (and so what it starts) to NICENESS; returns the
+    niceness it runs at."""
+    try:
+        os.setpriority(os.PRIO_PROCESS, 0, NICENESS)
+    except OSError:
+        pass
+    return os.getpriority(os.PRIO_PROCESS, 0)
+
+
 def main():
+    niceness = raise_priority()
     arguments = sys.argv[1:]
     latency_only = "--latency" in arguments
     arguments = [argument for argument in arguments if argument != "--latency"]
@@ -349,7 +400,8 @@ def main():
     when = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d")
     print(f"Measured on commit {describe_commit()}, {when}, {cpu_model()}, "
           f"{os.cpu_count()} cores; Xvfb, video driver "
-          f"{figures.get('sdl.video_driver', '?')}, SDL's dummy audio driver.")
+          f"{figures.get('sdl.video_driver', '?')}, SDL's dummy audio driver; "
+          f"everything at nice {niceness}.")
     print()
     print(table.markdown())
     print()
