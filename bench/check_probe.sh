@@ -12,7 +12,7 @@ delay=${1:-5}
 slow=$root/build-slow
 "$root/tools/setup.sh" "$root/build" >&2
 cmake -S "$root" -B "$slow" -DNIKU_SLOW_PRESENT_MS="$delay" -DNIKU_CONTENT=OFF >/dev/null
-cmake --build "$slow" -j2 --target niku-matsuri latency_probe >&2
+cmake --build "$slow" -j2 --target niku-matsuri latency_probe pace_floor floor_bench frame_watch >&2
 mkdir -p "$slow/game"
 for part in 素材 音楽; do
     rm -rf "${slow:?}/game/$part"
