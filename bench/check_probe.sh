@@ -11,7 +11,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 delay=${1:-5}
 slow=$root/build-slow
 "$root/tools/setup.sh" "$root/build" >&2
-cmake -S "$root" -B "$slow" -DNIKU_SLOW_PRESENT_MS="$delay" -DNIKU_CONTENT=OFF >/dev/null
+cmake -S "$root" -B "$slow" -DNIKU_SLOW_PRESENT_MS="$delay" -DNIKU_CONTENT=OFF -DNIKU_TESTS=ON >/dev/null
 cmake --build "$slow" -j2 --target niku-matsuri latency_probe pace_floor floor_bench frame_watch >&2
 mkdir -p "$slow/game"
 for part in 素材 音楽; do
