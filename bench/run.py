@@ -249,6 +249,14 @@ class Table:
         return "\n".join(lines)
 
 
+def add_hitch_count(table, what, prefix):
+    """A floor's intervals over 25 ms, shown without a budget."""
+    over = table.figures.get(f"{prefix}.over25")
+    count = table.figures.get(f"{prefix}.intervals")
+    table.add(f"{what}: intervals over 25 ms",
+              "not measured" if over is None or not count else f"{over:.0f} of {count:.0f}")
+
+
 def add_latency_rows(table):
     figures = table.figures
     for name, busy in LATENCY_RUNS:
@@ -285,18 +293,12 @@ def add_latency_rows(table):
         table.value(f"{what}: spread", f"pacing_present_floor.{name}.sd_ms", "ms", digits=2)
         table.value(f"{what}: 99th percentile of \\|interval − 16.67 ms\\|",
                     f"pacing_present_floor.{name}.deviation_p99_ms", "ms", digits=2)
-        over = figures.get(f"pacing_present_floor.{name}.over25")
-        count = figures.get(f"pacing_present_floor.{name}.intervals")
-        table.add(f"{what}: intervals over 25 ms",
-                  "not measured" if over is None or not count else f"{over:.0f} of {count:.0f}")
+        add_hitch_count(table, what, f"pacing_present_floor.{name}")
         what = f"Pacing floor, the game's pacer alone drawing nothing, {FLOOR_SECONDS} s, {where}"
         table.value(f"{what}: spread", f"pacing_floor.{name}.sd_ms", "ms", digits=2)
         table.value(f"{what}: how long before each frame it stops sleeping",
                     f"pacing_floor.{name}.margin_us", "µs", digits=0)
-        over = figures.get(f"pacing_floor.{name}.over25")
-        count = figures.get(f"pacing_floor.{name}.intervals")
-        table.add(f"{what}: intervals over 25 ms",
-                  "not measured" if over is None or not count else f"{over:.0f} of {count:.0f}")
+        add_hitch_count(table, what, f"pacing_floor.{name}")
 
 
 def build_table(figures):
