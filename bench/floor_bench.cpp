@@ -67,6 +67,37 @@ void Frame(SDL_Window* window, SDL_Surface* target) {
     SDL_UpdateWindowSurface(window);
 }
 
+// Frames as fast as they come, their CPU and wall time printed as PREFIX.*.
+void Measure(SDL_Window* window, SDL_Surface* target, const std::string& prefix, int frames) {
+    bench::FrameStats stats;
+    bench::Sample last = bench::TakeSample();
+    for (int i = 0; i < frames; ++i) {
+        Frame(window, target);
+        const bench::Sample now = bench::TakeSample();
+        stats.Add(last, now);
+        SDL_PumpEvents();  // outside the frame: the window's events are not the floor's work
+        last = bench::TakeSample();
+    }
+    bench::PrintFrameStats(prefix, stats);
+    bench::PrintFigure(prefix + ".video_driver", SDL_GetCurrentVideoDriver());
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    bench::PrintFigure(prefix + ".window_width", width);
+    bench::PrintFigure(prefix + ".window_height", height);
+}
+
+// Frames for that many seconds, held to 60 a second by the game's own pacer.
+void ShowPaced(SDL_Window* window, SDL_Surface* target, double seconds) {
+    sdl::FramePacer pacer(60);
+    const auto frames = static_cast<long>(seconds * 60);
+    for (long i = 0; i < frames; ++i) {
+        Frame(window, target);
+        SDL_PumpEvents();
+        pacer.WaitForNextFrame();
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,35 +130,10 @@ int main(int argc, char** argv) {
         SDL_PumpEvents();
     }
     if (argc > 2 && std::string(argv[1]) == "paced") {
-        sdl::FramePacer pacer(60);
-        const auto paced = static_cast<long>(std::atof(argv[2]) * 60);
-        for (long i = 0; i < paced; ++i) {
-            Frame(window, target);
-            SDL_PumpEvents();
-            pacer.WaitForNextFrame();
-        }
-        SDL_FreeSurface(target);
-        SDL_DestroyWindow(window);
-        SDL_Quit();
-        return 0;
+        ShowPaced(window, target, std::atof(argv[2]));
+    } else {
+        Measure(window, target, prefix, fullScreen ? MeasuredFullScreenFrames : MeasuredFrames);
     }
-    bench::FrameStats stats;
-    bench::Sample last = bench::TakeSample();
-    const int frames = fullScreen ? MeasuredFullScreenFrames : MeasuredFrames;
-    for (int i = 0; i < frames; ++i) {
-        Frame(window, target);
-        const bench::Sample now = bench::TakeSample();
-        stats.Add(last, now);
-        SDL_PumpEvents();  // outside the frame: the window's events are not the floor's work
-        last = bench::TakeSample();
-    }
-    bench::PrintFrameStats(prefix, stats);
-    bench::PrintFigure(prefix + ".video_driver", SDL_GetCurrentVideoDriver());
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowSize(window, &width, &height);
-    bench::PrintFigure(prefix + ".window_width", width);
-    bench::PrintFigure(prefix + ".window_height", height);
     SDL_FreeSurface(target);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -41,8 +41,7 @@ int main(int argc, char** argv) {
                 continue;
             }
             if (last >= 0) {
-                intervals.push_back(frames.arrival - last);
-                intervals.insert(intervals.end(), static_cast<size_t>(frames.count - 1), 0.0);
+                probe::NoteFrames(intervals, frames.arrival - last, frames.count);
                 sum += frames.arrival - last;
             }
             last = frames.arrival;

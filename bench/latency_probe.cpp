@@ -240,10 +240,7 @@ Run Measure(probe::GameWindow& window, const std::vector<std::uint32_t>& field, 
         const bool play = screen <= PlayBottom;
         if (frames.count > 0) {
             if (play && lastFramePlay) {
-                // Frames that reached the probe together count as they came:
-                // the first after the whole gap, the others at no interval.
-                run.intervals.push_back(at - lastFrameAt);
-                run.intervals.insert(run.intervals.end(), static_cast<size_t>(frames.count - 1), 0.0);
+                probe::NoteFrames(run.intervals, at - lastFrameAt, frames.count);
                 run.playMs += at - lastFrameAt;
                 run.together += frames.count - 1;
             }

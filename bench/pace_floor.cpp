@@ -12,20 +12,10 @@
 #include "bench/probe_figures.h"
 #include "platform/sdl/sdl_pacer.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-namespace {
-
-double NowMs() {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -35,11 +25,11 @@ int main(int argc, char** argv) {
     const auto frames = static_cast<size_t>(seconds * 60);
     sdl::FramePacer pacer(60);
     pacer.WaitForNextFrame();  // starts the schedule
-    double last = NowMs();
+    double last = probe::NowMs();
     std::vector<double> intervals;
     while (intervals.size() < frames) {
         pacer.WaitForNextFrame();
-        const double woke = NowMs();
+        const double woke = probe::NowMs();
         intervals.push_back(woke - last);
         last = woke;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 namespace probe {
 namespace {
@@ -13,6 +14,17 @@ void PrintFigure(const std::string& key, double value) {
 }
 
 }  // namespace
+
+double NowMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+void NoteFrames(std::vector<double>& intervals, double gap, int count) {
+    intervals.push_back(gap);
+    intervals.insert(intervals.end(), static_cast<size_t>(count - 1), 0.0);
+}
 
 double Percentile(std::vector<double> values, double fraction) {
     if (values.empty()) {

@@ -14,6 +14,13 @@ constexpr double FrameMs = 1000.0 / 60.0;
 // An interval between two presented frames longer than this is a visible hitch.
 constexpr double HitchMs = 25.0;
 
+// Milliseconds on the monotonic clock.
+double NowMs();
+
+// Notes `count` frames that arrived together `gap` after the frame before:
+// the first at the whole gap, the others at no interval.
+void NoteFrames(std::vector<double>& intervals, double gap, int count);
+
 // The value below which `fraction` (0 to 1) of the values lie, by the nearest
 // rank (the smallest value at or above that share); 0 for no values.
 double Percentile(std::vector<double> values, double fraction);

@@ -75,12 +75,6 @@ Window FindWindowOf(Display* display, Window parent, pid_t pid, Atom pidAtom) {
 
 }  // namespace
 
-double NowMs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
 struct GameWindow::Connection {
     Display* display = nullptr;
     Window window = None;

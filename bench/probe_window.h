@@ -5,6 +5,8 @@
 #ifndef NIKU_BENCH_PROBE_WINDOW_H
 #define NIKU_BENCH_PROBE_WINDOW_H
 
+#include "bench/probe_figures.h"
+
 #include <sys/types.h>
 
 #include <cstdint>
@@ -12,9 +14,6 @@
 #include <vector>
 
 namespace probe {
-
-// Milliseconds on the monotonic clock.
-double NowMs();
 
 // A rectangle of the window, in window coordinates.
 struct Area {
