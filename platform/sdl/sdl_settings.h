@@ -33,9 +33,6 @@ bool ParseSettings(std::string_view text, WindowSettings& settings, std::string&
 // The text ParseSettings reads back as the same settings.
 std::string FormatSettings(const WindowSettings& settings);
 
-// The settings file's path (empty when there is no configuration folder).
-std::string SettingsPath();
-
 // What reading the settings file found.
 enum class SettingsFound {
     Read,      // good settings: `settings` holds them

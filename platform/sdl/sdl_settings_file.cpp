@@ -7,11 +7,15 @@
 #include "platform/sdl/sdl_settings.h"
 
 namespace sdl {
+namespace {
 
+// The settings file's path (empty when there is no configuration folder).
 std::string SettingsPath() {
     const std::string folder = platform::ConfigFolder();
     return folder.empty() ? std::string() : folder + "/settings.txt";
 }
+
+}  // namespace
 
 SettingsFound LoadSettings(WindowSettings& settings) {
     const std::string path = SettingsPath();

@@ -150,8 +150,6 @@ bool ReadWindowPicture(int& width, int& height, std::vector<std::uint32_t>& pixe
 bool OpenWindow(std::string& reason);
 // Saves the window's settings, ends presenting and destroys the window.
 void CloseWindow();
-// Enters or leaves desktop full screen.
-void ToggleFullScreen();
 // Takes F11 and Alt+Enter from the game (toggling full screen): true when
 // the key event is the window's, not the game's.
 bool TakeWindowKey(const SDL_KeyboardEvent& event);

@@ -190,6 +190,9 @@ void CloseWindow() {
     state.window = nullptr;
 }
 
+namespace {
+
+// Enters or leaves desktop full screen.
 void ToggleFullScreen() {
     if (state.window == nullptr) {
         return;
@@ -205,6 +208,8 @@ void ToggleFullScreen() {
     ShowPointer();
     RepaintWindow();
 }
+
+}  // namespace
 
 bool TakeWindowKey(const SDL_KeyboardEvent& event) {
     const SDL_Scancode scancode = event.keysym.scancode;
