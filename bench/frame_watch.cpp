@@ -1,8 +1,12 @@
 // Times the presented frames of a program's window from outside, through the
 // X server, as the latency probe times the game's: each frame is seen as a
-// damage event. With `floor_bench paced` it gives the floor under the game's
-// pacing figures: a bare program that only copies a 640 x 480 picture to its
-// window and keeps to the game's own pacer.
+// damage event, and after each one the probe's strip is read, as the probe
+// reads it to see where the character stands (each read is one more round
+// trip through the X server, and on a virtual machine each round trip can
+// wait for a processor, so the floor must pay for the same ones). With
+// `floor_bench paced` it gives the floor under the game's pacing figures: a
+// bare program that only copies a 640 x 480 picture to its window and keeps
+// to the game's own pacer.
 //
 //   frame_watch <pid> <name> [seconds]
 //
@@ -26,7 +30,7 @@ int main(int argc, char** argv) {
     const auto pid = static_cast<pid_t>(std::atoi(argv[1]));
     const double seconds = argc > 3 ? std::atof(argv[3]) : 15;
     try {
-        probe::GameWindow window(pid, probe::Area{0, 0, 1, 1}, 30e3);
+        probe::GameWindow window(pid, probe::CharacterStrip, 30e3);
         // Let the first frames settle, then time from a frame on.
         double last = -1;
         double sum = 0;
@@ -37,6 +41,7 @@ int main(int argc, char** argv) {
             if (frames.count == 0) {
                 throw std::runtime_error("no frame for a second");
             }
+            window.ReadArea();
             if (frames.arrival < settleUntil) {
                 continue;
             }

@@ -38,9 +38,7 @@ namespace {
 
 using probe::NowMs;
 
-// The strip: columns 44-75 (the character's body, whatever its picture),
-// rows 150-479.
-constexpr probe::Area Strip{44, 150, 32, 330};
+constexpr probe::Area Strip = probe::CharacterStrip;
 // Rows of the strip, per lane (top, middle, bottom), that only the character
 // covers: the lower part of its 150-pixel picture at y 70, 210 and 350.
 constexpr int BandFirstRow[3] = {0, 140, 280};  // y 150, 290, 430

@@ -23,6 +23,12 @@ struct Area {
     int height = 0;
 };
 
+// What the probe reads of the game's window after each presented frame:
+// columns 44-75 (the character's body, whatever its picture), rows 150-479,
+// across the three lanes. The frame watcher reads the same after each frame
+// of the program it watches, so that both cost the X server the same.
+constexpr Area CharacterStrip{44, 150, 32, 330};
+
 class GameWindow {
 public:
     // Opens $DISPLAY, waits up to `timeoutMs` for a viewable window of the

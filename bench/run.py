@@ -39,7 +39,11 @@ LATENCY_RUNS = [("quiet", False), ("busy", True)]
 # What each run measures: presses timed, seconds of play whose frames are timed.
 LATENCY_PRESSES = 200
 PACING_SECONDS = 60
-# Seconds of the pacing floor (bench/pace_floor) before each of those runs.
+# The most the presented frames' intervals may spread (standard deviation, ms).
+PACING_SPREAD_BUDGET_MS = 0.5
+# Seconds of the pacer alone (bench/pace_floor) before each of those runs; the
+# presented floor (floor_bench paced) runs as long as the game's play is timed,
+# right before it, so that both meet the same stretch of the machine.
 FLOOR_SECONDS = 15
 
 
@@ -94,12 +98,12 @@ def run_present_floor(build, env, name, figures, failed):
     """A bare program presenting 640 x 480 frames with the game's pacer
     (floor_bench paced), its frames timed from outside by frame_watch."""
     program = subprocess.Popen([os.path.join(build, "bench", "floor_bench"), "paced",
-                                str(FLOOR_SECONDS + 5)], env=env,
+                                str(PACING_SECONDS + 5)], env=env,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         watch = subprocess.run([os.path.join(build, "bench", "frame_watch"), str(program.pid), name,
-                                str(FLOOR_SECONDS)], env=env, capture_output=True, text=True,
-                               timeout=120)
+                                str(PACING_SECONDS)], env=env, capture_output=True, text=True,
+                               timeout=PACING_SECONDS + 60)
         if watch.returncode != 0:
             failed.append(f"frame_watch {name}")
             sys.stderr.write(watch.stderr)
@@ -270,8 +274,8 @@ def add_latency_rows(table):
         table.value(f"{what}: slowest", f"latency.{name}.max_ms", "ms", digits=1)
         what = f"Frame pacing, {PACING_SECONDS} s of play, {where}"
         table.value(f"{what}: mean interval", f"pacing.{name}.mean_ms", "ms", digits=2)
-        table.value(f"{what}: spread (standard deviation)", f"pacing.{name}.sd_ms", "ms", 0.5,
-                    digits=2)
+        table.value(f"{what}: spread (standard deviation)", f"pacing.{name}.sd_ms", "ms",
+                    PACING_SPREAD_BUDGET_MS, digits=2)
         table.value(f"{what}: 99th percentile of \\|interval − 16.67 ms\\|",
                     f"pacing.{name}.deviation_p99_ms", "ms", digits=2)
         over = figures.get(f"pacing.{name}.over25")
@@ -289,8 +293,13 @@ def add_latency_rows(table):
                   "frames that reached it together with the one before",
                   "not measured" if lost is None or late is None else f"{lost:.0f}; {late:.0f}")
         what = (f"Presented floor, a bare program showing 640 × 480 frames with the game's pacer, "
-                f"{FLOOR_SECONDS} s, {where}")
-        table.value(f"{what}: spread", f"pacing_present_floor.{name}.sd_ms", "ms", digits=2)
+                f"{PACING_SECONDS} s, {where}")
+        spread = figures.get(f"pacing_present_floor.{name}.sd_ms")
+        if spread is None:
+            table.add(f"{what}: spread", "not measured", verdict=table.check(f"{what}: spread", False))
+        else:
+            table.add(f"{what}: spread", f"{spread:.2f} ms", verdict="the floor itself over the game's budget"
+                      if spread > PACING_SPREAD_BUDGET_MS else "")
         table.value(f"{what}: 99th percentile of \\|interval − 16.67 ms\\|",
                     f"pacing_present_floor.{name}.deviation_p99_ms", "ms", digits=2)
         add_hitch_count(table, what, f"pacing_present_floor.{name}")
