@@ -307,6 +307,10 @@ int main(int argc, char** argv) {
     const size_t presses = argc > 3 ? static_cast<size_t>(std::atoi(argv[3])) : 200;
     const double playSeconds = argc > 4 ? std::atof(argv[4]) : 60;
     const unsigned seed = argc > 5 ? static_cast<unsigned>(std::atoi(argv[5])) : 1;
+    if (argc > 3 && std::atoi(argv[3]) < 1) {
+        std::fprintf(stderr, "latency_probe: it needs at least one press to time\n");
+        return 2;
+    }
     try {
         probe::GameWindow window(pid, Strip, 30e3);
         const std::vector<std::uint32_t> field = StartFirstGame(window);
