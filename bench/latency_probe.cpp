@@ -38,9 +38,9 @@ namespace {
 
 using probe::NowMs;
 
-constexpr probe::Area Strip = probe::CharacterStrip;
-// Rows of the strip, per lane (top, middle, bottom), that only the character
-// covers: the lower part of its 150-pixel picture at y 70, 210 and 350.
+// Rows of the strip (probe::CharacterStrip), per lane (top, middle, bottom),
+// that only the character covers: the lower part of its 150-pixel picture at
+// y 70, 210 and 350.
 constexpr int BandFirstRow[3] = {0, 140, 280};  // y 150, 290, 430
 constexpr int BandRows[3] = {55, 55, 50};
 
@@ -80,8 +80,8 @@ bool Differs(std::uint32_t a, std::uint32_t b) {
 double DifferingShare(const std::vector<std::uint32_t>& pixels, const std::vector<std::uint32_t>& field,
                       int lane) {
     int differing = 0;
-    const int first = BandFirstRow[lane] * Strip.width;
-    const int count = BandRows[lane] * Strip.width;
+    const int first = BandFirstRow[lane] * probe::CharacterStrip.width;
+    const int count = BandRows[lane] * probe::CharacterStrip.width;
     for (int i = first; i < first + count; ++i) {
         differing += Differs(pixels[static_cast<size_t>(i)], field[static_cast<size_t>(i)]) ? 1 : 0;
     }
@@ -312,14 +312,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        probe::GameWindow window(pid, Strip, 30e3);
+        probe::GameWindow window(pid, probe::CharacterStrip, 30e3);
         const std::vector<std::uint32_t> field = StartFirstGame(window);
         Run run = Measure(window, field, presses, playSeconds, seed);
         probe::PrintLatency("latency." + name, run.latencies);
-        std::printf("figure latency.%s.lost %d\nfigure latency.%s.discarded %d\n", name.c_str(), run.lost,
-                    name.c_str(), run.discarded);
+        probe::PrintFigure("latency." + name + ".lost", run.lost);
+        probe::PrintFigure("latency." + name + ".discarded", run.discarded);
         probe::PrintPacing("pacing." + name, run.intervals);
-        std::printf("figure pacing.%s.together %d\n", name.c_str(), run.together);
+        probe::PrintFigure("pacing." + name + ".together", run.together);
         if (run.lost > static_cast<int>(presses / 20)) {
             std::fprintf(stderr, "%d presses moved nothing: the probe lost the character\n", run.lost);
             return 1;

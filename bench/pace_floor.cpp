@@ -12,7 +12,6 @@
 #include "bench/probe_figures.h"
 #include "platform/sdl/sdl_pacer.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -35,6 +34,6 @@ int main(int argc, char** argv) {
     }
     const std::string name = std::string("pacing_floor.") + argv[1];
     probe::PrintPacing(name, intervals);
-    std::printf("figure %s.margin_us %.0f\n", name.c_str(), pacer.WakeMarginMicroseconds());
+    probe::PrintFigure(name + ".margin_us", pacer.WakeMarginMicroseconds());
     return 0;
 }

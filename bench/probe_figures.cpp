@@ -6,14 +6,11 @@
 #include <ctime>
 
 namespace probe {
-namespace {
 
 void PrintFigure(const std::string& key, double value) {
     std::printf("figure %s %.6g\n", key.c_str(), value);
     std::fflush(stdout);
 }
-
-}  // namespace
 
 double NowMs() {
     timespec now{};

@@ -17,6 +17,9 @@ constexpr double HitchMs = 25.0;
 // Milliseconds on the monotonic clock.
 double NowMs();
 
+// Prints one "figure <key> <value>" line.
+void PrintFigure(const std::string& key, double value);
+
 // Notes `count` frames that arrived together `gap` after the frame before:
 // the first at the whole gap, the others at no interval.
 void NoteFrames(std::vector<double>& intervals, double gap, int count);

@@ -253,12 +253,22 @@ class Table:
         return "\n".join(lines)
 
 
-def add_hitch_count(table, what, prefix):
-    """A floor's intervals over 25 ms, shown without a budget."""
+def add_hitch_count(table, what, prefix, per_thousand=None):
+    """Intervals over 25 ms of the frames timed as `prefix`; with a budget of
+    `per_thousand` in 1000 (0: none at all) when given, else shown without one
+    (a floor's)."""
     over = table.figures.get(f"{prefix}.over25")
     count = table.figures.get(f"{prefix}.intervals")
-    table.add(f"{what}: intervals over 25 ms",
-              "not measured" if over is None or not count else f"{over:.0f} of {count:.0f}")
+    what = f"{what}: intervals over 25 ms"
+    if over is None or not count:
+        table.add(what, "not measured",
+                  verdict="" if per_thousand is None else table.check(what, False))
+    elif per_thousand is None:
+        table.add(what, f"{over:.0f} of {count:.0f}")
+    else:
+        budget = f"≤ {per_thousand} in 1000" if per_thousand else "0"
+        table.add(what, f"{over:.0f} of {count:.0f}", budget, "",
+                  table.check(what, over <= count * per_thousand / 1000))
 
 
 def add_latency_rows(table):
@@ -278,15 +288,7 @@ def add_latency_rows(table):
                     PACING_SPREAD_BUDGET_MS, digits=2)
         table.value(f"{what}: 99th percentile of \\|interval − 16.67 ms\\|",
                     f"pacing.{name}.deviation_p99_ms", "ms", digits=2)
-        over = figures.get(f"pacing.{name}.over25")
-        count = figures.get(f"pacing.{name}.intervals")
-        what = f"{what}: intervals over 25 ms"
-        if over is None or not count:
-            table.add(what, "not measured", verdict=table.check(what, False))
-        else:
-            budget = "≤ 1 in 1000" if busy else "0"
-            met = over <= count / 1000 if busy else over == 0
-            table.add(what, f"{over:.0f} of {count:.0f}", budget, "", table.check(what, met))
+        add_hitch_count(table, what, f"pacing.{name}", per_thousand=1 if busy else 0)
         lost = figures.get(f"latency.{name}.lost")
         late = figures.get(f"pacing.{name}.together")
         table.add(f"The probe itself, {where}: presses that moved nothing; "

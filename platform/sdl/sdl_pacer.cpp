@@ -41,9 +41,7 @@ constexpr Uint64 SpareMarginUs = 250;
 }  // namespace
 
 FramePacer::FramePacer(int framesPerSecond)
-    : frequency_(SDL_GetPerformanceFrequency()),
-      framesPerSecond_(framesPerSecond),
-      margin_(frequency_ * LeastMarginUs / 1000000) {}
+    : frequency_(SDL_GetPerformanceFrequency()), framesPerSecond_(framesPerSecond) {}
 
 void FramePacer::Reset() {
     epoch_ = 0;
@@ -51,7 +49,13 @@ void FramePacer::Reset() {
 }
 
 double FramePacer::WakeMarginMicroseconds() const {
-    return static_cast<double>(margin_) * 1e6 / static_cast<double>(frequency_);
+    return static_cast<double>(Margin()) * 1e6 / static_cast<double>(frequency_);
+}
+
+Uint64 FramePacer::Margin() const {
+    auto ticks = [&](Uint64 microseconds) { return frequency_ * microseconds / 1000000; };
+    const Uint64 longest = *std::max_element(overslept_.begin(), overslept_.end());
+    return std::clamp(2 * longest + ticks(SpareMarginUs), ticks(LeastMarginUs), ticks(MostMarginUs));
 }
 
 void FramePacer::WaitForNextFrame() {
@@ -70,16 +74,14 @@ void FramePacer::WaitForNextFrame() {
 
 void FramePacer::WaitUntil(Uint64 until) {
     Uint64 current = SDL_GetPerformanceCounter();
-    if (until > current + margin_) {
-        const Uint64 wakeAt = until - margin_;
+    const Uint64 margin = Margin();
+    if (until > current + margin) {
+        const Uint64 wakeAt = until - margin;
         std::this_thread::sleep_for(
             std::chrono::nanoseconds(static_cast<long long>((wakeAt - current) * 1000000000ull / frequency_)));
         current = SDL_GetPerformanceCounter();
         overslept_[nextSleep_] = current > wakeAt ? current - wakeAt : 0;
         nextSleep_ = (nextSleep_ + 1) % overslept_.size();
-        const Uint64 longest = *std::max_element(overslept_.begin(), overslept_.end());
-        margin_ = std::clamp(2 * longest + frequency_ * SpareMarginUs / 1000000, frequency_ * LeastMarginUs / 1000000,
-                             frequency_ * MostMarginUs / 1000000);
     }
     while (current < until) {
         std::this_thread::yield();

@@ -26,6 +26,9 @@ public:
 private:
     // Sleeps until `until`, then waits out the rest awake.
     void WaitUntil(Uint64 until);
+    // How many ticks before a frame's time the next sleep ends: twice the
+    // longest recent oversleep and a spare, within bounds.
+    Uint64 Margin() const;
 
     // Sleeps remembered to choose the margin: ten seconds of frames.
     static constexpr std::size_t RememberedSleeps = 600;
@@ -36,7 +39,6 @@ private:
     Uint64 frameIndex_ = 0; // the frame the last wait led into: frame n starts at epoch_ + n/60 s
     std::array<Uint64, RememberedSleeps> overslept_{};  // how late each recent sleep ended, ticks
     std::size_t nextSleep_ = 0;  // where in overslept_ the next sleep is noted
-    Uint64 margin_;         // the pacer wakes this many ticks before a frame's time
 };
 
 }  // namespace sdl
