@@ -15,7 +15,7 @@
 #include "common/game_assets.h"
 #include "common/scenes.h"
 #include "platform/keycodes.h"
-#include "platform/sdl/sdl_testing.h"
+#include "platform/sdl/testing/testing.h"
 #include "shell/game_main.h"
 
 #include <SDL.h>

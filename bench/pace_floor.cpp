@@ -10,7 +10,7 @@
 // pacing_floor.<name>.margin_us, how long before each frame's time the pacer
 // stopped sleeping at the end.
 #include "bench/probe_figures.h"
-#include "platform/sdl/sdl_pacer.h"
+#include "platform/sdl/display/pacer.h"
 
 #include <cstdlib>
 #include <string>

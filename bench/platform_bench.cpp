@@ -4,7 +4,7 @@
 // frame's drawing far below the 16.7 ms of a frame.
 #include "platform/common/text_encoding.h"
 #include "platform/platform.h"
-#include "platform/sdl/sdl_testing.h"
+#include "platform/sdl/testing/testing.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

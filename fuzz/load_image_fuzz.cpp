@@ -3,7 +3,7 @@
 // mirrored. Every picture is released after each input.
 #include "fuzz/headless_platform.h"
 #include "platform/platform.h"
-#include "platform/sdl/sdl_testing.h"
+#include "platform/sdl/testing/testing.h"
 
 #include <cstddef>
 #include <cstdint>

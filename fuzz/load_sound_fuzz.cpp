@@ -2,7 +2,7 @@
 // decoding, a play and a stop. Every sound is released after each input.
 #include "fuzz/headless_platform.h"
 #include "platform/platform.h"
-#include "platform/sdl/sdl_testing.h"
+#include "platform/sdl/testing/testing.h"
 
 #include <cstddef>
 #include <cstdint>

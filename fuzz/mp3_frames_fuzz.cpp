@@ -1,6 +1,6 @@
 // The frame walk that keeps truncated MP3 files, and the tags around the
 // frames, from the decoder.
-#include "platform/sdl/sdl_sound.h"
+#include "platform/sdl/sound/mp3_frames.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The chunk walk that keeps truncated PNG files from the decoder, and the
 // look at the header that keeps pictures of gigabytes from it.
-#include "platform/sdl/sdl_state.h"
+#include "platform/sdl/draw/png_chunks.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
-// The window's settings file: whatever text it holds, the reader either
+// The settings file: whatever text it holds, the reader either
 // refuses it with a reason or gives settings within the limits, and what it
 // gives is written back as a text that reads the same.
-#include "platform/sdl/sdl_settings.h"
+#include "platform/sdl/files/settings.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,26 +17,32 @@ void Check(bool condition) {
     }
 }
 
-bool Same(const sdl::WindowSettings& a, const sdl::WindowSettings& b) {
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height &&
-           a.fullScreen == b.fullScreen;
+bool Same(const sdl::Settings& a, const sdl::Settings& b) {
+    const sdl::WindowSettings& w = a.window;
+    const sdl::WindowSettings& v = b.window;
+    return a.hasWindow == b.hasWindow && a.muted == b.muted &&
+           (!a.hasWindow || (w.x == v.x && w.y == v.y && w.width == v.width && w.height == v.height &&
+                             w.fullScreen == v.fullScreen));
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    sdl::WindowSettings settings;
+    sdl::Settings settings;
     std::string why;
     if (!sdl::ParseSettings(text, settings, why)) {
         Check(!why.empty());
         return 0;
     }
-    Check(settings.x >= -sdl::SettingsMaxCoordinate && settings.x <= sdl::SettingsMaxCoordinate);
-    Check(settings.y >= -sdl::SettingsMaxCoordinate && settings.y <= sdl::SettingsMaxCoordinate);
-    Check(settings.width >= sdl::SettingsMinSize && settings.width <= sdl::SettingsMaxSize);
-    Check(settings.height >= sdl::SettingsMinSize && settings.height <= sdl::SettingsMaxSize);
-    sdl::WindowSettings again;
+    if (settings.hasWindow) {
+        const sdl::WindowSettings& window = settings.window;
+        Check(window.x >= -sdl::SettingsMaxCoordinate && window.x <= sdl::SettingsMaxCoordinate);
+        Check(window.y >= -sdl::SettingsMaxCoordinate && window.y <= sdl::SettingsMaxCoordinate);
+        Check(window.width >= sdl::SettingsMinSize && window.width <= sdl::SettingsMaxSize);
+        Check(window.height >= sdl::SettingsMinSize && window.height <= sdl::SettingsMaxSize);
+    }
+    sdl::Settings again;
     Check(sdl::ParseSettings(sdl::FormatSettings(settings), again, why));
     Check(Same(settings, again));
     return 0;

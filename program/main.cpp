@@ -1,6 +1,6 @@
 // The real program: reads its options, finds the game's files, then hands
 // over to the game, which takes no command line.
-#include "platform/sdl/sdl_folders.h"
+#include "platform/sdl/files/files.h"
 #include "program/options.h"
 #include "shell/game_main.h"
 

@@ -38,6 +38,10 @@ std::string DataFolder() {
     return GameFolderUnder(BaseFolder("XDG_DATA_HOME", ".local/share"));
 }
 
+std::string StateFolder() {
+    return GameFolderUnder(BaseFolder("XDG_STATE_HOME", ".local/state"));
+}
+
 bool MakeFolders(const std::string& folder, std::string& why) {
     if (folder.empty()) {
         why = "no folder: neither the XDG variable nor HOME is set";

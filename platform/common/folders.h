@@ -15,6 +15,9 @@ std::string ConfigFolder();
 // $XDG_DATA_HOME/niku-matsuri, or ~/.local/share/niku-matsuri, by the same rules.
 std::string DataFolder();
 
+// $XDG_STATE_HOME/niku-matsuri, or ~/.local/state/niku-matsuri, by the same rules.
+std::string StateFolder();
+
 // Makes the folder and any missing parents (mode 0700 for the ones it makes);
 // false with the reason when it cannot.
 bool MakeFolders(const std::string& folder, std::string& why);

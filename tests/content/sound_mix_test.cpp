@@ -13,7 +13,7 @@
 #include <cstdlib>
 
 #include "platform/platform.h"
-#include "platform/sdl/sdl_testing.h"
+#include "platform/sdl/testing/testing.h"
 #include "tests/content/game_run.h"
 #include "tests/platform/sdl_test_support.h"
 

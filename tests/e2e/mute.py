@@ -133,8 +133,8 @@ def m_mutes_all_sound_and_is_remembered():
             press_m(keyboard, raw, after=0.5)  # muted for the next run
             keyboard.close()
             quit_with_escape(game)
-        with open(os.path.join(config, "niku-matsuri", "mute"), "rb") as f:
-            check(f.read() == b"1\n", "the mute is not remembered in niku-matsuri/mute")
+        with open(os.path.join(config, "niku-matsuri", "settings.txt"), "rb") as f:
+            check(b"\nmute yes\n" in f.read(), "the mute is not remembered in niku-matsuri/settings.txt")
 
         game, raw = disk_audio_game(config)
         with game:

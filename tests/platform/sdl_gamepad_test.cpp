@@ -2,7 +2,7 @@
 // mapping as SDL's own list of pads gives a real one, read through the
 // keyboard calls the game makes.
 #include "platform/platform.h"
-#include "platform/sdl/sdl_testing.h"
+#include "platform/sdl/testing/testing.h"
 #include "tests/platform/sdl_test_support.h"
 
 #include <SDL.h>

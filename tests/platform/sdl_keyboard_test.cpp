@@ -1,7 +1,7 @@
 // The keyboard on the SDL backend: the key table and key reads, with key
 // events pushed into SDL's queue.
 #include "platform/platform.h"
-#include "platform/sdl/sdl_testing.h"
+#include "platform/sdl/testing/testing.h"
 #include "tests/platform/sdl_test_support.h"
 
 #include <SDL.h>

@@ -1,7 +1,8 @@
 // The M key's mute on the SDL backend: what M does to the mixer and to the
-// keys the game reads, and the file that remembers it between runs.
+// keys the game reads, and the line of settings.txt that remembers it between
+// runs (and the mute file of earlier versions, folded into it).
 #include "platform/platform.h"
-#include "platform/sdl/sdl_testing.h"
+#include "platform/sdl/testing/testing.h"
 #include "tests/platform/sdl_test_support.h"
 
 #include <SDL.h>
@@ -32,7 +33,13 @@ std::string Contents(const std::string& path) {
 
 class MuteTest : public sdltest::PlatformTest {
 protected:
-    std::string MuteFile() const { return folder_ + "/config/niku-matsuri/mute"; }
+    std::string SettingsFile() const { return folder_ + "/config/niku-matsuri/settings.txt"; }
+    // The settings file's mute line, or "(none)".
+    std::string MuteLine() const {
+        const std::string text = Contents(SettingsFile());
+        const std::size_t at = text.find("mute ");
+        return at == std::string::npos ? "(none)" : text.substr(at, text.find('\n', at) - at);
+    }
     // Presses M (and lets go), and lets the platform handle it.
     static void PressM() {
         PushKeyEvent(SDL_SCANCODE_M, true);
@@ -49,17 +56,17 @@ protected:
 
 TEST_F(MuteTest, MSilencesEverySoundAndBringsItsLevelBack) {
     EXPECT_FALSE(SoundMuted());
-    EXPECT_EQ(Contents(MuteFile()), "(none)");
+    EXPECT_EQ(MuteLine(), "(none)");
     // Whatever overall level the sound has stands in for the levels it may be given.
     Mix_MasterVolume(77);
     PressM();
     EXPECT_TRUE(SoundMuted());
     EXPECT_EQ(Mix_MasterVolume(-1), 0);
-    EXPECT_EQ(Contents(MuteFile()), "1\n");
+    EXPECT_EQ(MuteLine(), "mute yes");
     PressM();
     EXPECT_FALSE(SoundMuted());
     EXPECT_EQ(Mix_MasterVolume(-1), 77);
-    EXPECT_EQ(Contents(MuteFile()), "0\n");
+    EXPECT_EQ(MuteLine(), "mute no");
     Mix_MasterVolume(MIX_MAX_VOLUME);  // the mixer keeps it after it closes
 }
 
@@ -137,58 +144,57 @@ TEST_F(MuteTest, TheChoiceOutlivesTheRun) {
     EXPECT_EQ(Mix_MasterVolume(-1), level);
 }
 
-// What the game makes of each remembered file, in a run of its own (to see
-// its standard error).
-TEST(MuteFile, EachFileGivesItsMuteAndADamagedOneALine) {
+// How a run starts from what earlier runs left: the settings' mute line, or
+// the mute file of an earlier version, which is folded into settings.txt and
+// removed; in a run of its own (to see its standard error).
+TEST(MuteKept, TheSettingsLineOrAnEarlierVersionsFileGivesTheMute) {
     struct Case {
         const char* what;
-        const char* contents;  // nullptr: no file; "/": a folder in its place
+        const char* settings;  // settings.txt, nullptr: none
+        const char* oldFile;   // the earlier version's mute file; nullptr: none; "/": a folder in its place
         int status;            // the helper's: 10 on, 11 muted
-        int lines;             // lines on standard error
+        bool oldFileStays;     // the old file is still there afterwards
+        const char* muteLine;  // settings.txt's mute line afterwards ("" for no settings.txt)
     };
     const Case cases[] = {
-        {"no file", nullptr, 10, 0},
-        {"muted", "1\n", 11, 0},
-        {"muted, no line end", "1", 11, 0},
-        {"on", "0\n", 10, 0},
-        {"empty", "", 10, 1},
-        {"a word", "yes\n", 10, 1},
-        {"another number", "10\n", 10, 1},
-        {"binary", "\x01\xff", 10, 1},
-        {"a folder in its place", "/", 10, 1},
+        {"nothing kept", nullptr, nullptr, 10, false, "mute no"},
+        {"muted in the settings", "mute yes\n", nullptr, 11, false, "mute yes"},
+        {"on in the settings", "mute no\n", nullptr, 10, false, "mute no"},
+        {"an old file, muted", nullptr, "1\n", 11, false, "mute yes"},
+        {"an old file, muted, no line end", nullptr, "1", 11, false, "mute yes"},
+        {"an old file, on", "x 0\ny 0\nwidth 640\nheight 480\nfullscreen no\nmute yes\n", "0\n", 10, false,
+         "mute no"},
+        {"an old file that says nothing usable", nullptr, "yes\n", 10, false, "mute no"},
+        {"an empty old file", nullptr, "", 10, false, "mute no"},
+        {"a folder in the old file's place", nullptr, "/", 10, true, "mute no"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string folder = sdltest::MakeTempFolder();
         const std::string config = folder + "/config/niku-matsuri";
         std::filesystem::create_directories(config);
-        if (c.contents != nullptr && std::string(c.contents) == "/") {
+        if (c.settings != nullptr) {
+            std::ofstream(config + "/settings.txt", std::ios::binary) << c.settings;
+        }
+        if (c.oldFile != nullptr && std::string(c.oldFile) == "/") {
             std::filesystem::create_directory(config + "/mute");
-        } else if (c.contents != nullptr) {
-            std::ofstream(config + "/mute", std::ios::binary) << c.contents;
+        } else if (c.oldFile != nullptr) {
+            std::ofstream(config + "/mute", std::ios::binary) << c.oldFile;
         }
         std::string errors;
-        int status = sdltest::RunHelper({"NIKU_MATSURI_LOCK=" + folder + "/lock", "SDL_VIDEODRIVER=dummy",
-                                         "SDL_AUDIODRIVER=dummy", "XDG_CONFIG_HOME=" + folder + "/config"},
-                                        {"mute-state"}, errors);
+        const int status = sdltest::RunHelper({"NIKU_MATSURI_LOCK=" + folder + "/lock", "SDL_VIDEODRIVER=dummy",
+                                               "SDL_AUDIODRIVER=dummy", "XDG_CONFIG_HOME=" + folder + "/config"},
+                                              {"mute-state"}, errors);
         EXPECT_EQ(status, c.status) << errors;
-        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), c.lines) << errors;
-        if (c.lines > 0) {
-            EXPECT_NE(errors.find("niku-matsuri/mute"), std::string::npos) << errors;
-        }
-        // M puts a damaged file right.
-        if (c.contents != nullptr && std::string(c.contents) != "/" && c.lines > 0) {
-            status = sdltest::RunHelper({"NIKU_MATSURI_LOCK=" + folder + "/lock", "SDL_VIDEODRIVER=dummy",
-                                         "SDL_AUDIODRIVER=dummy", "XDG_CONFIG_HOME=" + folder + "/config"},
-                                        {"press-m"}, errors);
-            EXPECT_EQ(status, 11) << errors;
-            EXPECT_EQ(Contents(config + "/mute"), "1\n");
-        }
+        EXPECT_EQ(errors, "");
+        EXPECT_EQ(std::filesystem::exists(config + "/mute"), c.oldFileStays);
+        const std::string text = Contents(config + "/settings.txt");
+        EXPECT_NE(text.find(std::string(c.muteLine) + "\n"), std::string::npos) << text;
         sdltest::RemoveFolder(folder);
     }
 }
 
-TEST(MuteFile, NoPlaceToRememberStillMutesWithALine) {
+TEST(MuteKept, NoPlaceToKeepItStillMutesWithALine) {
     const std::string folder = sdltest::MakeTempFolder();
     std::ofstream(folder + "/not-a-folder") << "x";
     std::string errors;
@@ -197,11 +203,7 @@ TEST(MuteFile, NoPlaceToRememberStillMutesWithALine) {
                                     {"press-m"}, errors);
     sdltest::RemoveFolder(folder);
     EXPECT_EQ(status, 11) << errors;
-    // One line for the mute (the window's settings say their own about the same folder).
-    const std::string said = "cannot remember the mute";
-    const std::size_t first = errors.find(said);
-    EXPECT_NE(first, std::string::npos) << errors;
-    EXPECT_EQ(errors.find(said, first + 1), std::string::npos) << errors;
+    EXPECT_NE(errors.find("cannot keep the settings"), std::string::npos) << errors;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The frame pacer: a frame never starts before its time on the schedule, a
 // stall starts a new schedule instead of a rush of frames, and the margin it
 // keeps awake stays within its bounds.
-#include "platform/sdl/sdl_pacer.h"
+#include "platform/sdl/display/pacer.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

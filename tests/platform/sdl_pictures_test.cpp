@@ -1,7 +1,7 @@
 // Pictures on the SDL backend: loading, transparency, stretching, clipping,
 // and the back buffer that keeps its picture across flips.
 #include "platform/platform.h"
-#include "platform/sdl/sdl_testing.h"
+#include "platform/sdl/testing/testing.h"
 #include "tests/platform/sdl_test_support.h"
 
 #include <filesystem>

@@ -7,7 +7,7 @@
 //                                   muted, 12 when the mixer disagrees with the mute
 //   sdl_platform_helper press-m     InitPlatform, press and release M; then as mute-state
 #include "platform/platform.h"
-#include "platform/sdl/sdl_testing.h"
+#include "platform/sdl/testing/testing.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

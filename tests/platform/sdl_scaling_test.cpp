@@ -2,7 +2,7 @@
 // centred 4:3 picture, exact repetition at whole multiples, sharp edges in
 // between.
 #include "platform/platform.h"
-#include "platform/sdl/sdl_testing.h"
+#include "platform/sdl/testing/testing.h"
 #include "tests/platform/sdl_test_support.h"
 
 #include <SDL.h>

@@ -1,10 +1,10 @@
-// The window's settings: the text's parser on good, damaged and hostile
+// The settings: the text's parser on good, damaged and hostile
 // texts; the file read at start-up and written at the end. The full-screen
 // keys, which the game never sees, and the repaint at a new size.
 #include "platform/keycodes.h"
 #include "platform/platform.h"
-#include "platform/sdl/sdl_settings.h"
-#include "platform/sdl/sdl_testing.h"
+#include "platform/sdl/files/settings.h"
+#include "platform/sdl/testing/testing.h"
 #include "tests/platform/sdl_test_support.h"
 
 #include <SDL.h>
@@ -35,7 +35,9 @@ struct ParseCase {
     const char* name;
     std::string text;
     bool accepted;
-    const char* why;  // part of the reason given for a refusal
+    const char* why;      // part of the reason given for a refusal
+    bool window = true;   // accepted: the window's lines are there (and are Good's)
+    bool muted = false;   // accepted: the mute
 };
 
 TEST(SettingsText, ParsesGoodTextsAndRefusesDamagedOrHostileOnes) {
@@ -44,8 +46,14 @@ TEST(SettingsText, ParsesGoodTextsAndRefusesDamagedOrHostileOnes) {
         {"comments, blank lines, CRLF, spaces, unknown keys, any order",
          "# ours\r\n\r\nfullscreen   yes  \r\nzoom 3\nheight 960\nwidth 1280\ny -20\nx 10\n", true, ""},
         {"no final newline", "x 10\ny -20\nwidth 1280\nheight 960\nfullscreen yes", true, ""},
-        {"empty", "", false, "no \"x\""},
+        {"muted", std::string(Good) + "mute yes\n", true, "", true, true},
+        {"not muted", "mute no\n" + std::string(Good), true, "", true, false},
+        {"the mute alone (no game has ended yet)", "# ours\nmute yes\n", true, "", false, true},
+        {"empty", "", true, "", false, false},
         {"a key missing", "x 10\ny -20\nwidth 1280\nfullscreen yes\n", false, "no \"height\""},
+        {"the window's first key missing", "y -20\nwidth 1280\nheight 960\nfullscreen yes\n", false, "no \"x\""},
+        {"the mute as a number", std::string(Good) + "mute 1\n", false, "\"mute\""},
+        {"the mute twice", std::string(Good) + "mute no\nmute yes\n", false, "twice"},
         {"a key twice", std::string(Good) + "x 11\n", false, "twice"},
         {"not a number", "x ten\ny -20\nwidth 1280\nheight 960\nfullscreen yes\n", false, "\"x\""},
         {"number with junk", "x 10px\ny -20\nwidth 1280\nheight 960\nfullscreen yes\n", false, "\"x\""},
@@ -61,18 +69,22 @@ TEST(SettingsText, ParsesGoodTextsAndRefusesDamagedOrHostileOnes) {
         {"too long", std::string(Good) + "# " + std::string(5000, 'a') + "\n", false, "longer than"},
     };
     for (const ParseCase& test : cases) {
-        sdl::WindowSettings settings;
-        settings.x = 7;
+        sdl::Settings settings;
+        settings.window.x = 7;
         std::string why;
         EXPECT_EQ(sdl::ParseSettings(test.text, settings, why), test.accepted) << test.name << ": " << why;
         if (test.accepted) {
-            EXPECT_EQ(settings.x, 10) << test.name;
-            EXPECT_EQ(settings.y, -20) << test.name;
-            EXPECT_EQ(settings.width, 1280) << test.name;
-            EXPECT_EQ(settings.height, 960) << test.name;
-            EXPECT_TRUE(settings.fullScreen) << test.name;
+            EXPECT_EQ(settings.hasWindow, test.window) << test.name;
+            EXPECT_EQ(settings.muted, test.muted) << test.name;
+            if (test.window) {
+                EXPECT_EQ(settings.window.x, 10) << test.name;
+                EXPECT_EQ(settings.window.y, -20) << test.name;
+                EXPECT_EQ(settings.window.width, 1280) << test.name;
+                EXPECT_EQ(settings.window.height, 960) << test.name;
+                EXPECT_TRUE(settings.window.fullScreen) << test.name;
+            }
         } else {
-            EXPECT_EQ(settings.x, 7) << test.name << ": a refused text changes nothing";
+            EXPECT_EQ(settings.window.x, 7) << test.name << ": a refused text changes nothing";
             EXPECT_NE(why.find(test.why), std::string::npos) << test.name << ": " << why;
             EXPECT_EQ(why.find('\n'), std::string::npos) << test.name << ": one line";
         }
@@ -80,16 +92,20 @@ TEST(SettingsText, ParsesGoodTextsAndRefusesDamagedOrHostileOnes) {
 }
 
 TEST(SettingsText, WrittenTextReadsBackTheSame) {
-    for (const sdl::WindowSettings& settings :
-         {sdl::WindowSettings{-3000, 99999, 64, 32768, false}, sdl::WindowSettings{0, 0, 640, 480, true}}) {
-        sdl::WindowSettings read;
+    for (const sdl::Settings& settings :
+         {sdl::Settings{true, sdl::WindowSettings{-3000, 99999, 64, 32768, false}, true},
+          sdl::Settings{true, sdl::WindowSettings{0, 0, 640, 480, true}, false},
+          sdl::Settings{false, sdl::WindowSettings{}, true}}) {
+        sdl::Settings read;
         std::string why;
         ASSERT_TRUE(sdl::ParseSettings(sdl::FormatSettings(settings), read, why)) << why;
-        EXPECT_EQ(read.x, settings.x);
-        EXPECT_EQ(read.y, settings.y);
-        EXPECT_EQ(read.width, settings.width);
-        EXPECT_EQ(read.height, settings.height);
-        EXPECT_EQ(read.fullScreen, settings.fullScreen);
+        EXPECT_EQ(read.hasWindow, settings.hasWindow);
+        EXPECT_EQ(read.muted, settings.muted);
+        EXPECT_EQ(read.window.x, settings.window.x);
+        EXPECT_EQ(read.window.y, settings.window.y);
+        EXPECT_EQ(read.window.width, settings.window.width);
+        EXPECT_EQ(read.window.height, settings.window.height);
+        EXPECT_EQ(read.window.fullScreen, settings.window.fullScreen);
     }
 }
 
@@ -139,12 +155,13 @@ TEST_F(SettingsFileTest, FirstStartIsAWholeMultipleAndTheSizeIsRememberedAtTheEn
     EXPECT_EQ(place.h, 480);
     hooks::ResizeWindow(800, 700);
     End();
-    sdl::WindowSettings settings;
+    sdl::Settings settings;
     std::string why;
     ASSERT_TRUE(sdl::ParseSettings(Read(), settings, why)) << why << "\n" << Read();
-    EXPECT_EQ(settings.width, 800);
-    EXPECT_EQ(settings.height, 700);
-    EXPECT_FALSE(settings.fullScreen);
+    EXPECT_TRUE(settings.hasWindow);
+    EXPECT_EQ(settings.window.width, 800);
+    EXPECT_EQ(settings.window.height, 700);
+    EXPECT_FALSE(settings.window.fullScreen);
 
     Start();
     place = WindowPlace();
@@ -157,12 +174,12 @@ TEST_F(SettingsFileTest, FullScreenIsRememberedAndTheWindowedSizeWithIt) {
     Start();
     EXPECT_TRUE(hooks::WindowFullScreen());
     End();
-    sdl::WindowSettings settings;
+    sdl::Settings settings;
     std::string why;
     ASSERT_TRUE(sdl::ParseSettings(Read(), settings, why)) << why;
-    EXPECT_TRUE(settings.fullScreen);
-    EXPECT_EQ(settings.width, 720);
-    EXPECT_EQ(settings.height, 540);
+    EXPECT_TRUE(settings.window.fullScreen);
+    EXPECT_EQ(settings.window.width, 720);
+    EXPECT_EQ(settings.window.height, 540);
 }
 
 TEST_F(SettingsFileTest, AWindowOffEveryScreenOrTooLargeIsBroughtOntoTheDisplay) {

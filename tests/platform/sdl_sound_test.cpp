@@ -1,7 +1,7 @@
 // Sound on the SDL backend (SDL's dummy audio driver): MP3 loading, instances,
 // looping, stopping, background decoding of long tracks, broken files.
 #include "platform/platform.h"
-#include "platform/sdl/sdl_testing.h"
+#include "platform/sdl/testing/testing.h"
 #include "tests/platform/sdl_test_support.h"
 
 #include <SDL.h>

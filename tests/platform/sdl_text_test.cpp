@@ -1,7 +1,7 @@
 // Text on the SDL backend: faces resolved to installed Japanese faces, every
 // character of the game's texts provided, formatting, smoothing and the cache.
 #include "platform/platform.h"
-#include "platform/sdl/sdl_testing.h"
+#include "platform/sdl/testing/testing.h"
 #include "tests/platform/sdl_test_support.h"
 
 #include <set>

@@ -2,7 +2,7 @@
 // closing, activity and its titles, repaints, the wait for any input and the
 // frame pace.
 #include "platform/platform.h"
-#include "platform/sdl/sdl_testing.h"
+#include "platform/sdl/testing/testing.h"
 #include "tests/platform/sdl_test_support.h"
 
 #include <SDL.h>

@@ -1,0 +1,186 @@
+// Start-up and shutdown: the platform's parts started one by one, each
+// registering its own end, and every operation of platform.h that concerns
+// the window as a whole.
+#include "platform/sdl/api/api.h"
+
+#include "platform/common/report.h"
+#include "platform/platform.h"
+#include "platform/sdl/api/teardown.h"
+#include "platform/sdl/display/display.h"
+#include "platform/sdl/draw/draw.h"
+#include "platform/sdl/events/events.h"
+#include "platform/sdl/files/files.h"
+#include "platform/sdl/input/input.h"
+#include "platform/sdl/sound/sound.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace sdl {
+namespace {
+
+// InitPlatform succeeded and EndPlatform has not run.
+bool started = false;
+
+// The game's icon on the window (the title bar, the task bar), from
+// niku-matsuri.png beside 素材/ and 音楽/; without that file, no icon.
+void SetGameIcon(SDL_Window* window) {
+    SDL_Surface* icon = IMG_Load(ContentFile("niku-matsuri.png").c_str());
+    if (icon != nullptr) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
+// True when the environment variable is set and not empty.
+bool HasEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// True when the environment names a video driver: then whatever driver SDL
+// picks (dummy or offscreen included) is what was asked for.
+bool VideoDriverRequested() {
+    return HasEnvironment("SDL_VIDEODRIVER");
+}
+
+// Starts SDL's video on a display a person can see; false with the reason.
+bool StartVideo(std::string& reason) {
+    // Without a display server SDL would quietly pick an invisible driver (and
+    // its probes print noise of their own): refuse at once, unless a driver
+    // was asked for.
+    if (!VideoDriverRequested() && !HasEnvironment("DISPLAY") && !HasEnvironment("WAYLAND_DISPLAY")) {
+        reason = "no display: set DISPLAY or SDL_VIDEODRIVER";
+        return false;
+    }
+    if (!VideoDriverRequested() && !HasEnvironment("WAYLAND_DISPLAY")) {
+        // Only X11 can be there: do not let SDL probe the others (they print
+        // messages of their own, and would hide which display failed).
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    }
+    // The game's frames are a 640 x 480 picture of copies and blends, drawn
+    // by SDL's blitter on surfaces and shown through the window's plain
+    // framebuffer (MIT-SHM under X11): about half a millisecond a frame, and
+    // no OpenGL driver loaded (tens of megabytes, and without a graphics card
+    // a software rasteriser slower than the blitter). SDL_FRAMEBUFFER_ACCELERATION
+    // in the environment still decides.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        const std::string why = SDL_GetError();
+        if (!VideoDriverRequested()) {
+            const char* display = std::getenv("DISPLAY");
+            reason = "no display: cannot open DISPLAY=" + std::string(display != nullptr ? display : "") + " (" +
+                     why + "); set DISPLAY or SDL_VIDEODRIVER";
+        } else {
+            reason = "cannot start video: " + why;
+        }
+        return false;
+    }
+    OnTeardown(SDL_Quit);
+    if (!VideoDriverRequested() && DriverShowsNothing()) {
+        reason = "no display: set DISPLAY or SDL_VIDEODRIVER";
+        return false;
+    }
+    return true;
+}
+
+// Starts every part in turn, each registering its end; false with the reason
+// at the first that cannot start.
+bool StartParts(std::string& reason) {
+    if (!AcquireInstanceLock(reason)) {
+        return false;
+    }
+    OnTeardown(ReleaseInstanceLock);
+    if (!StartVideo(reason)) {
+        return false;
+    }
+    StartGamepads();
+    OnTeardown(CloseInputDevices);
+    LoadKeptSettings();
+    // The window, its size and place, and the back buffer; closing it keeps
+    // the window's settings. Its end copes with a window half made.
+    OnTeardown(CloseDisplay);
+    if (!OpenDisplay(reason)) {
+        return false;
+    }
+    SDL_StopTextInput();
+    if (!StartPictures(reason)) {
+        return false;
+    }
+    OnTeardown(EndPictures);
+    SetGameIcon(GameWindow());
+    OnTeardown(EndText);  // copes with a start that failed
+    if (!StartText(reason)) {
+        return false;
+    }
+    OnTeardown(EndSound);  // copes with a start that failed
+    if (!StartSound(reason)) {
+        return false;
+    }
+    StartMute();
+    OnTeardown(EndMute);
+    StartEvents();
+    OnTeardown(EndEvents);
+    return true;
+}
+
+}  // namespace
+
+bool PlatformStarted() {
+    return started;
+}
+
+}  // namespace sdl
+
+int ChangeWindowMode(int windowed) {
+    sdl::SetStartWindowed(windowed != 0);
+    return 0;
+}
+
+int InitPlatform() {
+    if (sdl::started) {
+        return 0;
+    }
+    sdl::StartClock();
+    std::string reason;
+    if (!sdl::StartParts(reason)) {
+        platform::ReportLine(reason);
+        sdl::TearDown();
+        return -1;
+    }
+    sdl::started = true;
+    sdl::WaitForFocusAtStart();
+    return 0;
+}
+
+int SetDrawTargetToBackBuffer(int target) {
+    // Every drawing goes to the back buffer from the start; the call only
+    // confirms it.
+    return target == DrawTargetBackBuffer ? 0 : -1;
+}
+
+int PumpWindowMessages() {
+    if (!sdl::started) {
+        return -1;
+    }
+    sdl::WaitWhileInactive();
+    return sdl::WindowClosing() ? -1 : 0;
+}
+
+int WaitForAnyInput() {
+    if (!sdl::started) {
+        return -1;
+    }
+    sdl::WaitForAnyPress();
+    return 0;
+}
+
+int EndPlatform() {
+    sdl::TearDown();
+    sdl::started = false;
+    return 0;
+}

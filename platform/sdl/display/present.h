@@ -1,0 +1,28 @@
+// How frames reach the window (present.cpp): the presenting path, the back
+// buffer and the last presented frame. Used by screen.cpp and window.cpp.
+#ifndef NIKU_PLATFORM_SDL_DISPLAY_PRESENT_H
+#define NIKU_PLATFORM_SDL_DISPLAY_PRESENT_H
+
+#include <SDL.h>
+
+#include <string>
+
+namespace sdl {
+
+// Chooses the presenting path (accelerated renderer or the window's plain
+// framebuffer), before the window exists: returns the flags the window needs.
+Uint32 ChoosePresentingPath();
+// Starts the path chosen on the new window and makes the back buffer (black);
+// false with the reason.
+bool StartPresenting(SDL_Window* window, std::string& reason);
+// Releases the back buffer and the presenting path.
+void EndPresenting();
+// Keeps the back buffer as the last presented frame and shows it.
+void PresentBackBuffer();
+// Shows the last presented frame at the window's current size (nothing
+// before presenting has started).
+void ShowLastFrame();
+
+}  // namespace sdl
+
+#endif

@@ -1,0 +1,39 @@
+// Internal to the SDL backend: font faces. Maps the face names the game uses
+// (Windows fonts) to installed Japanese faces through fontconfig, and finds a
+// fallback face for characters a face lacks (SDL2_ttf has no glyph fallback).
+#ifndef NIKU_PLATFORM_SDL_DRAW_FONTS_H
+#define NIKU_PLATFORM_SDL_DRAW_FONTS_H
+
+#include <string>
+#include <vector>
+
+namespace sdl {
+
+// One face inside an installed font file.
+struct FaceFile {
+    std::string path;    // the font file (.ttf, .otf or .ttc)
+    int index = 0;       // the face inside the file (a .ttc holds several)
+    std::string family;  // fontconfig's family name, for messages and tests
+    bool operator==(const FaceFile&) const = default;
+};
+
+// The installed face that stands in for the game's face name (UTF-8): the
+// table of known Windows faces first, then fontconfig with lang=ja, then any
+// Japanese sans face. Resolved once per name; empty path when the machine has
+// no font at all.
+const FaceFile& ResolveFace(const std::string& faceName);
+
+// An installed face that provides every one of the code points (preferring
+// Japanese sans faces near the given fontconfig weight), or an empty path.
+FaceFile FaceCovering(const std::u32string& codePoints, int weight);
+
+// The fontconfig weight the face name asks for (FC_WEIGHT_REGULAR unless the
+// table says otherwise), so that a fallback looks alike.
+int FaceWeight(const std::string& faceName);
+
+// Forgets every resolution (at EndPlatform).
+void ForgetFaces();
+
+}  // namespace sdl
+
+#endif

@@ -1,0 +1,270 @@
+// The event pump and the activity gate (events.h): every SDL event is taken
+// here and handed down to the part it concerns; the window's activity, its
+// title and its closing are followed here.
+#include "platform/sdl/events/events.h"
+
+#include "platform/keycodes.h"
+#include "platform/sdl/display/display.h"
+#include "platform/sdl/input/input.h"
+#include "platform/sdl/sound/sound.h"
+#include "platform/sdl/x11/x11.h"
+
+#include <SDL.h>
+
+namespace sdl {
+namespace {
+
+// The window as the events tell it.
+struct EventState {
+    bool following = false;        // between StartEvents and EndEvents
+    bool active = true;            // window counts as active: starts so, changed only by events
+    bool focusLost = false;        // a focus-lost event came with no focus-gained since
+    bool minimized = false;        // a minimised event came with no restored since
+    bool closing = false;          // SDL_QUIT or a window-close event was seen: sticky
+    bool waitingToEnd = false;     // inside WaitForAnyPress: the title says a key ends the game
+    const char* title = nullptr;   // the window's title now (one of the texts below)
+    unsigned long presses = 0;     // key (but Caps Lock, Kana, Kanji, Alt, M), mouse and joypad
+                                   // button presses seen as events: WaitForAnyPress catches a tap
+                                   // shorter than its polling
+};
+
+EventState state;
+
+// The window's titles: the game's name while it runs, and what it waits for
+// while it does not.
+constexpr const char* PlayingTitle = "Niku Matsuri";
+constexpr const char* PausedTitle = "Niku Matsuri (一時停止中)";
+constexpr const char* EndingTitle = "Niku Matsuri (何かキーを押すと終了)";
+
+// Sets the title that tells what the game is doing, when it is not set yet.
+void ShowTitle() {
+    const char* title = state.waitingToEnd ? EndingTitle : state.active ? PlayingTitle : PausedTitle;
+    if (GameWindow() != nullptr && title != state.title) {
+        SDL_SetWindowTitle(GameWindow(), title);
+        state.title = title;
+    }
+}
+
+void UpdateActivity() {
+    bool wasActive = state.active;
+    state.active = !state.focusLost && !state.minimized;
+    if (state.active && !wasActive) {
+        ResetPacer();
+    }
+    ShowTitle();
+}
+
+// Takes F11 and Alt+Enter from the game (toggling full screen): true when
+// the key event is the window's, not the game's.
+bool TakeWindowKey(const SDL_KeyboardEvent& event) {
+    const SDL_Scancode scancode = event.keysym.scancode;
+    const bool alt = (event.keysym.mod & KMOD_ALT) != 0 || ScancodeHeld(SDL_SCANCODE_LALT) ||
+                     ScancodeHeld(SDL_SCANCODE_RALT);
+    const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
+    if (event.type != SDL_KEYDOWN || !(scancode == SDL_SCANCODE_F11 || (enter && alt))) {
+        return false;
+    }
+    HideKeyUntilReleased(scancode);
+    if (event.repeat == 0) {
+        ToggleFullScreen();
+    }
+    return true;
+}
+
+void HandleWindowEvent(const SDL_WindowEvent& event) {
+    NoteWindowGeometry(event);
+    switch (event.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            state.focusLost = true;
+            ForgetKeyEvents();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            state.focusLost = false;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            state.minimized = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            state.minimized = false;
+            RepaintWindow();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            // Also while the game stands still (in the background, in the
+            // final wait): the window shows its last frame, not what another
+            // window left on it.
+            RepaintWindow();
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            state.closing = true;
+            break;
+        default:
+            break;
+    }
+    UpdateActivity();
+}
+
+// Keys that WaitForAnyInput does not count: Caps Lock and the two Japanese
+// input-mode keys, which toggle a mode rather than ask for anything, Alt,
+// which may start Alt+Enter (full screen), and the mute key, which is not the
+// game's.
+bool IgnoredByWait(SDL_Scancode scancode) {
+    int direct = DirectInputCodeOf(scancode);
+    return direct == KeyCapsLock || direct == KeyKana || direct == KeyKanji || direct == KeyLeftAlt ||
+           direct == KeyRightAlt || scancode == MuteScancode;
+}
+
+void HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            state.closing = true;
+            break;
+        case SDL_WINDOWEVENT:
+            HandleWindowEvent(event.window);
+            break;
+        case SDL_KEYDOWN:
+            if (TakeWindowKey(event.key)) {
+                break;
+            }
+            if (event.key.repeat == 0 && !IgnoredByWait(event.key.keysym.scancode)) {
+                ++state.presses;
+            }
+            if (event.key.keysym.scancode == MuteScancode && event.key.repeat == 0) {
+                ToggleMute();
+            }
+            NoteKeyEvent(event.key);
+            break;
+        case SDL_KEYUP:
+            NoteKeyEvent(event.key);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_JOYBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONDOWN:
+            ++state.presses;
+            break;
+        case SDL_JOYDEVICEADDED:
+            OpenInputDevice(event.jdevice.which);
+            break;
+        case SDL_JOYDEVICEREMOVED:
+            CloseInputDevice(event.jdevice.which);
+            break;
+        default:
+            break;
+    }
+}
+
+// True while any key (but Caps Lock, Kana, Kanji and M), joypad button or mouse
+// button over the window is held.
+bool AnyInputHeld() {
+    for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode) {
+        auto code = static_cast<SDL_Scancode>(scancode);
+        if (ScancodeHeld(code) && !IgnoredByWait(code)) {
+            return true;
+        }
+    }
+    if (AnyPadButtonHeld()) {
+        return true;
+    }
+    if (GameWindow() != nullptr && SDL_GetMouseFocus() == GameWindow() &&
+        SDL_GetMouseState(nullptr, nullptr) != 0) {
+        return true;
+    }
+    return false;
+}
+
+// How long start-up waits at most for the window to be mapped and take the
+// focus. It comes within milliseconds, with a window manager or without one
+// (the X server then gives it to the window under the pointer); a desktop
+// that gives it elsewhere must not keep the game from starting.
+constexpr Uint64 FocusWaitMs = 500;
+
+}  // namespace
+
+void StartEvents() {
+    state = EventState{};
+    state.following = true;
+    state.title = PlayingTitle;
+    ForgetKeyEvents();
+}
+
+void EndEvents() {
+    state = EventState{};
+}
+
+void WaitForFocusAtStart() {
+    if (DriverShowsNothing()) {
+        return;  // nothing ever gives their windows the focus
+    }
+    const Uint64 deadline = SDL_GetTicks64() + FocusWaitMs;
+    while (SDL_GetKeyboardFocus() != GameWindow() && !state.closing && SDL_GetTicks64() < deadline) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, 10)) {
+            HandleEvent(event);
+        }
+    }
+    SendKeysHeldAtStart(GameWindow());
+    DrainEvents();
+}
+
+void DrainEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        HandleEvent(event);
+    }
+}
+
+void WaitWhileInactiveBeforeDrawing() {
+    if (!state.following) {
+        return;
+    }
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        HandleEvent(event);
+    }
+    if (!state.active && !state.closing) {
+        WaitWhileInactive();
+    }
+}
+
+void WaitWhileInactive() {
+    if (!state.following) {
+        return;
+    }
+    DrainEvents();
+    while (!state.active && !state.closing) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, 100)) {
+            HandleEvent(event);
+            DrainEvents();
+        }
+    }
+}
+
+void WaitForAnyPress() {
+    state.waitingToEnd = true;
+    ShowTitle();
+    DrainEvents();
+    while (!state.closing && AnyInputHeld()) {
+        SDL_Delay(1);
+        DrainEvents();
+    }
+    // A press counts when it is held at a poll or was seen as an event since
+    // the release (a tap shorter than a millisecond's poll is not missed).
+    const unsigned long pressesBefore = state.presses;
+    while (!state.closing && !AnyInputHeld() && state.presses == pressesBefore) {
+        SDL_Delay(1);
+        DrainEvents();
+    }
+    state.waitingToEnd = false;
+    ShowTitle();
+}
+
+bool WindowClosing() {
+    return state.closing;
+}
+
+bool WindowActive() {
+    return state.active;
+}
+
+}  // namespace sdl

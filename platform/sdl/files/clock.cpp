@@ -1,0 +1,43 @@
+// The game's clock, and whether a file exists.
+#include "platform/sdl/files/files.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <optional>
+
+namespace sdl {
+namespace {
+
+// The moment the clock counts from: the platform's own start (or the first
+// clock read, should the game read the clock before InitPlatform). So the
+// 31-bit value cannot wrap within a play session of less than 24 days.
+std::optional<std::chrono::steady_clock::time_point> clockStart;
+// Added to every reading (moved only by AdvanceClock).
+std::chrono::milliseconds clockAdvance{0};
+
+}  // namespace
+
+void StartClock() {
+    if (!clockStart) {
+        clockStart = std::chrono::steady_clock::now();
+    }
+}
+
+int ClockMilliseconds() {
+    StartClock();
+    auto elapsed = std::chrono::steady_clock::now() - *clockStart + clockAdvance;
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+    return static_cast<int>(static_cast<unsigned long long>(ms) & 0x7FFFFFFFull);
+}
+
+void AdvanceClock(int milliseconds) {
+    clockAdvance += std::chrono::milliseconds(milliseconds);
+}
+
+bool FileExists(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0;
+}
+
+}  // namespace sdl

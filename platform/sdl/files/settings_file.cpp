@@ -1,0 +1,115 @@
+// settings.txt: $XDG_CONFIG_HOME/niku-matsuri/settings.txt (or under
+// ~/.config), read once at start-up and replaced whole whenever a part of it
+// changes (the mute at M, the window at the end).
+//
+// Earlier versions kept the mute in a file of its own beside it, "mute"
+// ("1" muted, "0" not). Such a file is read once, its choice written into
+// settings.txt, and removed once that is on disk.
+#include "platform/common/file_replace.h"
+#include "platform/common/folders.h"
+#include "platform/common/report.h"
+#include "platform/common/small_file.h"
+#include "platform/sdl/files/files.h"
+
+#include <cstdio>
+
+namespace sdl {
+namespace {
+
+// The settings as the platform holds them between start-up and the end.
+struct KeptState {
+    Settings settings;      // as read, then as changed
+    bool mayWrite = true;   // false when the file found is one we must leave alone
+};
+
+KeptState kept;
+
+// A file of the configuration folder (empty when there is none).
+std::string ConfigFile(const char* name) {
+    const std::string folder = platform::ConfigFolder();
+    return folder.empty() ? std::string() : folder + "/" + name;
+}
+
+// What reading settings.txt found.
+enum class Found {
+    Read,      // good settings: `settings` holds them
+    Missing,   // no file (the first start), or no configuration folder
+    Damaged,   // a file that is not a settings text of ours (it will be replaced)
+    Blocked,   // something that is no folder stands on its path (writing will say so again)
+    Unusable,  // something that cannot be read, or is not a plain file (left alone)
+};
+
+Found ReadSettings(Settings& settings) {
+    const std::string path = ConfigFile("settings.txt");
+    if (path.empty()) {
+        return Found::Missing;
+    }
+    std::string text;
+    std::string why;
+    const platform::SmallFileFound found = platform::ReadSmallFile(path, SettingsMaxBytes, text, why);
+    if (found == platform::SmallFileFound::Missing) {
+        return Found::Missing;
+    }
+    if (found != platform::SmallFileFound::Read) {
+        platform::ReportLine("settings " + path + " unreadable (" + why + "): using the defaults");
+        return found == platform::SmallFileFound::PathBlocked ? Found::Blocked : Found::Unusable;
+    }
+    if (ParseSettings(text, settings, why)) {
+        return Found::Read;
+    }
+    platform::ReportLine("settings " + path + " damaged (" + why + "): using the defaults");
+    return Found::Damaged;
+}
+
+// The mute file of an earlier version: true when there is one, with its
+// choice in `muted` (anything but "1" is not muted, as it was read then).
+bool ReadOldMuteFile(const std::string& path, bool& muted) {
+    std::string contents;
+    std::string why;
+    if (platform::ReadSmallFile(path, 2, contents, why) != platform::SmallFileFound::Read) {
+        return false;
+    }
+    muted = contents == "1\n" || contents == "1";
+    return true;
+}
+
+bool WriteSettings(std::string& why) {
+    const std::string folder = platform::ConfigFolder();
+    return platform::MakeFolders(folder, why) &&
+           platform::ReplaceFile(ConfigFile("settings.txt"), FormatSettings(kept.settings), why);
+}
+
+}  // namespace
+
+void LoadKeptSettings() {
+    kept = KeptState{};
+    const Found found = ReadSettings(kept.settings);
+    kept.mayWrite = found != Found::Unusable;
+    const std::string oldMute = ConfigFile("mute");
+    bool muted = false;
+    if (kept.mayWrite && !oldMute.empty() && ReadOldMuteFile(oldMute, muted)) {
+        kept.settings.muted = muted;
+        std::string why;
+        if (WriteSettings(why)) {
+            std::remove(oldMute.c_str());
+        } else {
+            platform::ReportLine("cannot keep the settings: " + why);
+        }
+    }
+}
+
+Settings& KeptSettings() {
+    return kept.settings;
+}
+
+void StoreKeptSettings() {
+    if (!kept.mayWrite || platform::ConfigFolder().empty()) {
+        return;  // a file to leave alone, or no place to keep one
+    }
+    std::string why;
+    if (!WriteSettings(why)) {
+        platform::ReportLine("cannot keep the settings: " + why);
+    }
+}
+
+}  // namespace sdl

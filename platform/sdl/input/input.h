@@ -1,0 +1,59 @@
+// The keyboard and the gamepads, read as the game's keys (the DirectInput
+// codes of platform/keycodes.h). Fed by the event pump (events/), which
+// hands it every key and device event; calls nothing else of the backend.
+//
+// State, one object a file:
+//   keyboard.cpp  the keys held by events, and those whose press the window took
+//   gamepad.cpp   the open game controllers and joysticks
+#ifndef NIKU_PLATFORM_SDL_INPUT_INPUT_H
+#define NIKU_PLATFORM_SDL_INPUT_INPUT_H
+
+#include <SDL.h>
+
+namespace sdl {
+
+// ---- keyboard.cpp ---------------------------------------------------------
+
+// The key that mutes and unmutes: the platform's own, never the game's.
+constexpr SDL_Scancode MuteScancode = SDL_SCANCODE_M;
+// The DirectInput code of an SDL scancode, or 0 when it has none.
+int DirectInputCodeOf(SDL_Scancode scancode);
+// Records a key event (so that injected events count as well as real ones).
+void NoteKeyEvent(const SDL_KeyboardEvent& event);
+// Forgets keys recorded from events (focus lost: SDL releases them too).
+void ForgetKeyEvents();
+// True while the scancode is held (SDL's keyboard state or a recorded event)
+// and its press was not taken by the window; never for the mute key.
+bool ScancodeHeld(SDL_Scancode scancode);
+// The key's press was the window's (full screen): the game does not see it
+// held until it is released and pressed again.
+void HideKeyUntilReleased(SDL_Scancode scancode);
+// True while the key (a DirectInput code) is held on the keyboard or a pad.
+bool KeyHeld(int keyCode);
+// Sets keys[code] for all 256 codes: 1 held on the keyboard or a pad, else 0.
+void ReadKeys(unsigned char* keys);
+
+// ---- gamepad.cpp ----------------------------------------------------------
+
+// Starts the controller subsystem (when it can) and opens the pads already
+// plugged in.
+void StartGamepads();
+// Opens a joystick that came (by its device index), as a game controller when
+// SDL has a mapping for it; one already open is left as it is.
+void OpenInputDevice(int deviceIndex);
+// Closes the device that went (by its instance id).
+void CloseInputDevice(SDL_JoystickID id);
+// Closes every open device.
+void CloseInputDevices();
+// True while any button of any open pad or joystick is held.
+bool AnyPadButtonHeld();
+// True while an open pad holds the key (Up, Down, Enter or Escape).
+bool PadHoldsKey(int keyCode);
+// Sets keys[code] to 1 for every key an open pad holds; leaves the rest.
+void AddPadKeys(unsigned char* keys);
+// The game controllers open now.
+int OpenPadCount();
+
+}  // namespace sdl
+
+#endif

@@ -1,0 +1,70 @@
+// Sound: MP3 files decoded by SDL2_mixer and played on its channels, the
+// mix's headroom and limiter, and the mute. Calls nothing above it; below
+// it only the kept settings (files/), where the mute is remembered.
+//
+// State, one object a file:
+//   sound.cpp    the mixer, the sounds and their instances, the decoder thread
+//   mute.cpp     the mute and the master volume it replaced
+//   limiter.cpp  the limiter's gain
+#ifndef NIKU_PLATFORM_SDL_SOUND_SOUND_H
+#define NIKU_PLATFORM_SDL_SOUND_SOUND_H
+
+#include <string>
+#include <vector>
+
+namespace sdl {
+
+// ---- sound.cpp ------------------------------------------------------------
+
+// Opens the audio device (or SDL's dummy driver when there is none); false
+// with the reason only when even that fails.
+bool StartSound(std::string& reason);
+// Stops the decoder thread, frees every sound and closes the mixer.
+void EndSound();
+// Decodes the MP3 file (a path to open) into a sound handle with up to
+// bufferCount instances at once, or -1 when it is missing, not an MP3 or
+// cut short, or the mixer is not open.
+int LoadSound(const std::string& file, int bufferCount);
+// Starts the sound from its beginning, once or looped; a start beyond its
+// instances restarts the oldest; -1 for an unknown handle.
+int PlaySound(int handle, bool loop);
+// Stops every instance of the sound; -1 for an unknown handle.
+int StopSound(int handle);
+// Stops every sound and the background decoder and frees them all; the mixer
+// stays open and handles start from 0 again.
+void ReleaseSounds();
+
+// Files at least this large (music tracks) are decoded on the background
+// thread, so that start-up does not wait for them; smaller ones (effects)
+// are decoded at once.
+constexpr long BackgroundDecodeBytes = 128 * 1024;
+// Instances of the sound playing now (0 for -1 and unknown handles).
+int SoundInstanceCount(int sound);
+// The channels playing the sound's instances, the oldest first.
+std::vector<int> SoundInstanceChannels(int sound);
+// Sample frames of the decoded sound at the mixer's rate (0 until decoded).
+long SoundSampleFrames(int sound);
+// The mixer's sample rate.
+int MixerRate();
+// Waits up to the given milliseconds until the sound is decoded (or found
+// broken); true when it is ready to play.
+bool WaitForSoundReady(int sound, int timeoutMilliseconds);
+// True when the sound is being decoded in the background.
+bool SoundDecodesInBackground(int sound);
+// The name of the audio driver in use ("dummy" when there was no device).
+const char* SoundDriverName();
+
+// ---- mute.cpp -------------------------------------------------------------
+
+// Applies the mute kept in the settings (after the mixer is open).
+void StartMute();
+// Mutes or unmutes every sound at once, and keeps the choice in the settings.
+void ToggleMute();
+// Gives the mixer back its own volume (before it closes).
+void EndMute();
+// True while the sound is muted.
+bool SoundMuted();
+
+}  // namespace sdl
+
+#endif

@@ -1,0 +1,44 @@
+// The window manager's own full screen: a window manager may show the window
+// full screen by its own command (a key of its own, a double click, a rule),
+// which SDL does not follow: _NET_WM_STATE then holds
+// _NET_WM_STATE_FULLSCREEN while SDL's flags stay those of a plain window.
+#include "platform/sdl/x11/x11.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+
+#include <algorithm>
+
+namespace sdl {
+
+bool WindowManagerMadeFullScreen(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return false;
+    }
+    ::Display* display = info.info.x11.display;
+    const Atom property = XInternAtom(display, "_NET_WM_STATE", True);
+    const Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", True);
+    if (property == None || fullScreen == None) {
+        return false;
+    }
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(display, info.info.x11.window, property, 0, 64, False, XA_ATOM, &type, &format, &count,
+                           &left, &data) == Success &&
+        data != nullptr) {
+        const Atom* atoms = reinterpret_cast<const Atom*>(data);
+        found = format == 32 && std::find(atoms, atoms + count, fullScreen) != atoms + count;
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return found;
+}
+
+}  // namespace sdl
