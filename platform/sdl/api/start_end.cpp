@@ -62,10 +62,12 @@ bool StartVideo(std::string& reason) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     }
     // The game's frames are a 640 x 480 picture of copies and blends, drawn
-    // by SDL's blitter on surfaces and shown through the window's plain
-    // framebuffer (MIT-SHM under X11): about half a millisecond a frame, and
-    // no OpenGL driver loaded (tens of megabytes, and without a graphics card
-    // a software rasteriser slower than the blitter). SDL_FRAMEBUFFER_ACCELERATION
+    // by SDL's blitter on surfaces. On the software path (display/present.cpp)
+    // they are shown through the window's plain framebuffer (MIT-SHM under
+    // X11): about half a millisecond a frame, and no OpenGL driver loaded
+    // (tens of megabytes, and without a graphics card a software rasteriser
+    // slower than the blitter). The accelerated path makes a renderer of its
+    // own and never asks for that framebuffer. SDL_FRAMEBUFFER_ACCELERATION
     // in the environment still decides.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");

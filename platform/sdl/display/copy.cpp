@@ -1,9 +1,10 @@
 // Plain copies between 32-bit surfaces of one format, row by row: the copies
 // of whole screens that make up most of a frame (an opaque background into
-// the back buffer, the back buffer into the window's framebuffer). SDL's own
-// copy writes past the cache, so that the next pass over the same pixels
-// (the pictures blended over the background, the copy to the window) reads
-// them back from memory; memcpy leaves them in the cache.
+// the back buffer; on the software path, the back buffer into the window's
+// framebuffer or the kept last frame). SDL's own copy writes past the cache,
+// so that the next pass over the same pixels (the pictures blended over the
+// background, the copy to the window) reads them back from memory; memcpy
+// leaves them in the cache.
 #include "platform/sdl/display/display.h"
 
 #include <algorithm>

@@ -1,10 +1,11 @@
 // How the game's frames reach the window, at whatever size it has: the
-// 640 x 480 picture scaled sharply (sdl_scale.h) to the largest rectangle of
-// its shape that fits, centred between black bars. The back buffer the game
-// draws in is made here, in the format that makes presenting a plain copy.
+// 640 x 480 picture scaled sharply (enlarged by the largest whole multiple,
+// smoothed the rest of the way) to the largest rectangle of its shape that
+// fits, centred between black bars. The back buffer the game draws in is
+// made here, in the format that makes presenting a plain copy.
 //
 // Two paths, chosen once at start-up:
-// - software: the scaler of sdl_scale.cpp writes into the window's plain
+// - software: our own scaler (scale.h) writes into the window's plain
 //   framebuffer (MIT-SHM under X11). No OpenGL driver is loaded: without a
 //   graphics device that would be a software rasteriser of tens of megabytes,
 //   slower than our own scaler.

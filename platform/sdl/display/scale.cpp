@@ -1,4 +1,4 @@
-// The sharp scaler (see sdl_scale.h). Separable: each source row is scaled
+// The sharp scaler (see scale.h). Separable: each source row is scaled
 // across once into a small cache, then each output row is a copy of one such
 // row or a mix of two.
 #include "platform/sdl/display/scale.h"

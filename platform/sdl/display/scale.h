@@ -2,8 +2,9 @@
 // whole multiple that fits (every pixel repeated exactly), then smoothly
 // (bilinear) the rest of the way, so that edges stay crisp and no pixel
 // column comes out wider than its neighbours. At a whole multiple the result
-// is pure repetition. Plain memory in, plain memory out: the window's
-// framebuffer and the benchmarks' bare SDL program use the same code.
+// is pure repetition. Plain memory in, plain memory out: the software path's
+// window framebuffer and the benchmarks' bare SDL program use the same code
+// (the accelerated path scales the same way with SDL's renderer).
 #ifndef NIKU_PLATFORM_SDL_DISPLAY_SCALE_H
 #define NIKU_PLATFORM_SDL_DISPLAY_SCALE_H
 

@@ -82,10 +82,10 @@ bool PadHolds(const Pad& pad, int key) {
 }  // namespace
 
 void StartGamepads() {
-    // The game is blocked while its window is in the background (see
-    // sdl_window.cpp), so pads may be read whatever SDL thinks of the focus:
-    // the headless video drivers never give a window the focus, and SDL
-    // would drop every pad event there.
+    // The game is blocked while its window is in the background (the
+    // activity gate, events/events.cpp), so pads may be read whatever SDL
+    // thinks of the focus: the headless video drivers never give a window
+    // the focus, and SDL would drop every pad event there.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     // Pads are optional: without the subsystem the game plays by keyboard.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
