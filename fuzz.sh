@@ -60,7 +60,8 @@ for target in "${targets[@]}"; do
     start=$(grep -m1 -E '^#[0-9]+[[:space:]]+INITED' "$runs/log" || true)
     done_line=$(grep -E '^#[0-9]+[[:space:]]+DONE' "$runs/log" | tail -1 || true)
     [ -n "$done_line" ] || done_line=$(grep -E '^#[0-9]+[[:space:]]' "$runs/log" | tail -1 || true)
-    executions=$(sed -nE 's/^stat::number_of_executed_units: ([0-9]+)/\1/p' "$runs/log")
+    # (libFuzzer prints its final statistics once more after a finding.)
+    executions=$(sed -nE 's/^stat::number_of_executed_units: ([0-9]+)/\1/p' "$runs/log" | tail -1)
     finding=$(find "$runs/findings" -type f | head -1)
     if [ -n "$finding" ]; then
         status=1

@@ -8,11 +8,36 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+extern char** environ;
 
 namespace fuzz {
 namespace {
 
 std::string folder;
+
+// Takes from the environment everything of the caller's that would choose
+// for the target: SDL's drivers and hints (SDL_*), the game's own settings
+// (NIKU_MATSURI_*), and the displays. A display would reach further than
+// SDL's drivers: SDL_Init connects to the session bus, and libdbus, given
+// no bus address, starts one through the X server that DISPLAY names
+// (dbus-launch --autolaunch), which on its way leaks a buffer of its own.
+void ForgetCallersEnvironment() {
+    std::vector<std::string> names;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string variable = *entry;
+        const std::string name = variable.substr(0, variable.find('='));
+        if (name.rfind("SDL_", 0) == 0 || name.rfind("NIKU_MATSURI_", 0) == 0) {
+            names.push_back(name);
+        }
+    }
+    for (const std::string& name : names) {
+        unsetenv(name.c_str());
+    }
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+}
 
 void End() {
     EndPlatform();
@@ -31,8 +56,12 @@ void StartHeadlessPlatform() {
         std::exit(1);
     }
     folder = pattern;
+    ForgetCallersEnvironment();
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // No session or system bus: the connection SDL_Init asks for fails at once.
+    setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + folder + "/no-session-bus").c_str(), 1);
+    setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + folder + "/no-system-bus").c_str(), 1);
     setenv("NIKU_MATSURI_LOCK", (folder + "/niku-matsuri.lock").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
     setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);

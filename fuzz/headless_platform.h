@@ -1,6 +1,8 @@
-// The SDL backend started once for a whole fuzz run: SDL's dummy video and
-// audio drivers, a fresh temporary folder as the working directory (with the
-// lock file and the XDG folders in it), the platform ended at exit.
+// The SDL backend started once for a whole fuzz run, the same whatever the
+// caller's environment: SDL's dummy video and audio drivers, none of the
+// caller's SDL hints, displays or message buses, a fresh temporary folder as
+// the working directory (with the lock file and the XDG folders in it), the
+// platform ended at exit.
 #ifndef NIKU_FUZZ_HEADLESS_PLATFORM_H
 #define NIKU_FUZZ_HEADLESS_PLATFORM_H
 
