@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test: the whole suite on the normal
-# build, then the unit, scenario and platform tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# build; the scenario, platform and fuzz-replay tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer; and the SDL backend built
+# and tested once more without X11 (no Xlib at all), as the browser and
+# Windows builds have it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 
 "$root/tools/setup.sh" "$root/build"
 "$root/tools/setup.sh" "$root/build-sanitize" -DNIKU_SANITIZE=ON -DNIKU_CONTENT=OFF
+"$root/tools/setup.sh" "$root/build-nox11" -DNIKU_X11=OFF -DNIKU_CONTENT=OFF
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
 echo "== Sanitizer build: AddressSanitizer and UndefinedBehaviorSanitizer"
 (cd "$root/build-sanitize" && ctest -j2 --output-on-failure) || status=1
+echo "== Without X11: the SDL backend's platform tests"
+(cd "$root/build-nox11" && ctest -j2 --output-on-failure -L platform) || status=1
 echo "== Normal build: the whole suite"
 (cd "$root/build" && ctest -j2 --output-on-failure) || status=1
 exit $status

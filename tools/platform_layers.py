@@ -9,7 +9,8 @@ SOURCES is platform/sdl/. Two things are checked:
     folders that folder may use (ALLOWED below), never of one above it;
   - calls: from the library's objects (nm), which file calls a function that
     another file defines; every such call goes to the same folder or one the
-    caller may use, and the calls between files make no circle.
+    caller may use, and the calls between files make no circle;
+  - Xlib: only the files of x11/ call it (a build without X11 leaves x11/ out).
 """
 import os
 import re
@@ -32,6 +33,8 @@ ALLOWED = {
 RANKS = [["testing"], ["api"], ["events"], ["draw"], ["display", "sound", "input"], ["files", "x11"]]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"platform/sdl/([a-z0-9_]+)/')
+# Xlib's functions: XOpenDisplay, XQueryKeymap, ... (SDL's own start with SDL_).
+XLIB = re.compile(r"^X[A-Z][A-Za-z0-9]+$")
 
 
 def include_breaches(sources):
@@ -84,6 +87,9 @@ def calls(library, sources):
     graph = {}
     for caller, symbols in uses.items():
         for symbol in symbols:
+            if XLIB.match(symbol) and symbol not in defines:
+                graph.setdefault(caller, set()).add("Xlib")
+        for symbol in symbols:
             for callee in defines.get(symbol, ()):
                 if callee != caller:
                     graph.setdefault(caller, set()).add(callee)
@@ -125,6 +131,8 @@ def check(library, sources):
     breaches = include_breaches(sources)
     files, graph = calls(library, sources)
     for caller in sorted(graph):
+        if "Xlib" in graph[caller] and folder_of(caller) != "x11":
+            breaches.append(f"{caller} calls Xlib: only x11/ may")
         for callee in sorted(graph[caller]):
             a, b = folder_of(caller), folder_of(callee)
             if a and b and a != b and b not in ALLOWED.get(a, set()):
@@ -153,6 +161,8 @@ def dot(library, sources):
             for member in members:
                 print(f'    "{member}" [label="{member.split("/", 1)[1]}"];')
             print("  }")
+    if any("Xlib" in callees for callees in graph.values()):
+        print('  "Xlib" [shape=ellipse, style=dashed];')
     for caller in sorted(graph):
         for callee in sorted(graph[caller]):
             print(f'  "{caller}" -> "{callee}";')
