@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """The texts the game can draw, read from the game's own sources.
 
-Every string literal in the game's folders (common, shell, screens, play,
-program) is a text the game may draw: menu entries, the READY/GO intro, the
+Every string literal in the game's folders (common, shell, screens, play:
+the game library, whose strings are CP932) is a text the game may draw: menu entries, the READY/GO intro, the
 formats of the status line and the result figures. Reading them from the
 sources rather than from a list kept by hand means a text added to the game
 reaches the shipped font subsets (and anything else that asks here) without
@@ -27,7 +27,7 @@ import pathlib
 import re
 import sys
 
-GAME_FOLDERS = ("common", "shell", "screens", "play", "program")
+GAME_FOLDERS = ("common", "shell", "screens", "play")
 SOURCE_SUFFIXES = (".cpp", ".h")
 
 # Pairs the platform swaps when a face has one and not the other.
@@ -35,8 +35,9 @@ LOOK_ALIKES = {"\uff5e": "\u301c", "\u301c": "\uff5e"}
 
 # One C++ token the scanner cares about: an #include line (its header name
 # is no text), a comment, a raw string, an ordinary string or a character
-# literal (so its quote is not taken for a string's).
-_TOKEN = re.compile(
+# literal (so its quote is not taken for a string's). Also used by
+# tools/web/cp932_literals.py, which rewrites the same literals.
+TOKEN = re.compile(
     r"""
     (?P<include>^[ \t]*\#[ \t]*include[^\n]*)
   | (?P<line_comment>//[^\n]*)
@@ -52,7 +53,7 @@ _ESCAPES = {"n": "\n", "t": "\t", "r": "\r", "0": "\0", "\\": "\\", '"': '"', "'
             "a": "\a", "b": "\b", "f": "\f", "v": "\v", "?": "?"}
 
 
-def _unescape(body):
+def unescape(body):
     """The text of a literal's body with its simple escapes decoded."""
     out = []
     i = 0
@@ -82,11 +83,11 @@ def _unescape(body):
 def literals_of(text):
     """Every string literal of one C++ source, in order."""
     found = []
-    for match in _TOKEN.finditer(text):
+    for match in TOKEN.finditer(text):
         if match.group("raw") is not None:
             found.append(match.group("raw"))
         elif match.group("string") is not None:
-            found.append(_unescape(match.group("string")))
+            found.append(unescape(match.group("string")))
     return found
 
 
