@@ -19,7 +19,7 @@ for part in 素材 音楽; do
     cp -r "$root/build/game/$part" "$slow/game/"
 done
 echo "## As built"
-python3 "$root/bench/run.py" --latency "$root/build"
+python3 "$root/bench/run.py" --pacing "$root/build"
 echo
 echo "## Every present ${delay} ms late"
-python3 "$root/bench/run.py" --latency "$slow"
+python3 "$root/bench/run.py" --pacing "$slow"

@@ -1,25 +1,28 @@
-// The floor a frame cannot go below: a bare SDL program that, per frame,
-// clears a 640 x 480 target and shows it in the window the way the game's
-// backend does on its software path (a surface in the format of the
-// window's plain framebuffer, on the same video driver). Nothing paces the
-// frames.
+// The floor a frame cannot go below: a bare SDL program that does per frame
+// what any program showing a 640 x 480 picture must do, and no more. The
+// picture is prepared once, in the format of the window's plain framebuffer
+// (as the game's backend draws on its software path, on the same video
+// driver); each frame it goes into the window's framebuffer whole and is
+// presented. Nothing paces the frames.
 //
-//   floor_bench                    a 640 x 480 window: the target copied to it
-//   floor_bench fullscreen PREFIX  desktop full screen: the target scaled
+//   floor_bench                    a 640 x 480 window: the picture copied
+//                                  into its framebuffer
+//   floor_bench fullscreen PREFIX  desktop full screen: the picture scaled
 //                                  sharply (the game's scaler) between black
 //                                  bars; figures named PREFIX.*
 //   floor_bench paced SECONDS      a 640 x 480 window, its frames paced by the
 //                                  game's own pacer for that long and timed
 //                                  from outside (bench/frame_watch); no figures
 #include "bench/frame_stats.h"
-#include "platform/sdl/sdl_pacer.h"
-#include "platform/sdl/sdl_scale.h"
+#include "platform/sdl/display/pacer.h"
+#include "platform/sdl/display/scale.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -41,11 +44,32 @@ sdl::PixelView ViewOf(SDL_Surface* surface, const SDL_Rect& area) {
     return view;
 }
 
-void Frame(SDL_Window* window, SDL_Surface* target) {
-    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+// The picture: a different colour at every pixel, so that nothing in it is
+// cheaper to copy than a real picture.
+void Prepare(SDL_Surface* picture) {
+    for (int y = 0; y < picture->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(picture->pixels) + y * picture->pitch);
+        for (int x = 0; x < picture->w; ++x) {
+            row[x] = SDL_MapRGB(picture->format, static_cast<Uint8>(x), static_cast<Uint8>(y),
+                                static_cast<Uint8>(x + y));
+        }
+    }
+}
+
+// The picture whole into the framebuffer at its own size, row by row (both
+// in one format: a plain copy).
+void CopyWhole(SDL_Surface* picture, SDL_Surface* framebuffer) {
+    const size_t bytes = static_cast<size_t>(Width) * 4;
+    for (int y = 0; y < Height; ++y) {
+        std::memcpy(static_cast<Uint8*>(framebuffer->pixels) + y * framebuffer->pitch,
+                    static_cast<const Uint8*>(picture->pixels) + y * picture->pitch, bytes);
+    }
+}
+
+void Frame(SDL_Window* window, SDL_Surface* picture) {
     SDL_Surface* framebuffer = SDL_GetWindowSurface(window);
     if (framebuffer->w == Width && framebuffer->h == Height) {
-        SDL_BlitSurface(target, nullptr, framebuffer, nullptr);
+        CopyWhole(picture, framebuffer);
     } else {
         // The largest 4:3 area, centred, and the bars around it.
         const int shownWidth = std::min(framebuffer->w, (framebuffer->h * Width + Height / 2) / Height);
@@ -62,17 +86,17 @@ void Frame(SDL_Window* window, SDL_Surface* target) {
                 SDL_FillRect(framebuffer, &bar, black);
             }
         }
-        scaler.Scale(ViewOf(target, SDL_Rect{0, 0, Width, Height}), ViewOf(framebuffer, shown));
+        scaler.Scale(ViewOf(picture, SDL_Rect{0, 0, Width, Height}), ViewOf(framebuffer, shown));
     }
     SDL_UpdateWindowSurface(window);
 }
 
 // Frames as fast as they come, their CPU and wall time printed as PREFIX.*.
-void Measure(SDL_Window* window, SDL_Surface* target, const std::string& prefix, int frames) {
+void Measure(SDL_Window* window, SDL_Surface* picture, const std::string& prefix, int frames) {
     bench::FrameStats stats;
     bench::Sample last = bench::TakeSample();
     for (int i = 0; i < frames; ++i) {
-        Frame(window, target);
+        Frame(window, picture);
         const bench::Sample now = bench::TakeSample();
         stats.Add(last, now);
         SDL_PumpEvents();  // outside the frame: the window's events are not the floor's work
@@ -88,11 +112,11 @@ void Measure(SDL_Window* window, SDL_Surface* target, const std::string& prefix,
 }
 
 // Frames for that many seconds, held to 60 a second by the game's own pacer.
-void ShowPaced(SDL_Window* window, SDL_Surface* target, double seconds) {
+void ShowPaced(SDL_Window* window, SDL_Surface* picture, double seconds) {
     sdl::FramePacer pacer(60);
     const auto frames = static_cast<long>(seconds * 60);
     for (long i = 0; i < frames; ++i) {
-        Frame(window, target);
+        Frame(window, picture);
         SDL_PumpEvents();
         pacer.WaitForNextFrame();
     }
@@ -116,25 +140,25 @@ int main(int argc, char** argv) {
         SDL_Delay(10);
     }
     SDL_Surface* framebuffer = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
-    SDL_Surface* target = framebuffer != nullptr && framebuffer->format->BytesPerPixel == 4
-                              ? SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 32, framebuffer->format->format)
-                              : nullptr;
-    if (target == nullptr) {
+    SDL_Surface* picture = framebuffer != nullptr && framebuffer->format->BytesPerPixel == 4
+                               ? SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 32, framebuffer->format->format)
+                               : nullptr;
+    if (picture == nullptr) {
         std::fprintf(stderr, "floor_bench: %s\n", SDL_GetError());
         SDL_Quit();
         return 1;
     }
-    SDL_SetSurfaceBlendMode(target, SDL_BLENDMODE_NONE);
+    Prepare(picture);
     for (int i = 0; i < WarmFrames; ++i) {
-        Frame(window, target);
+        Frame(window, picture);
         SDL_PumpEvents();
     }
     if (argc > 2 && std::string(argv[1]) == "paced") {
-        ShowPaced(window, target, std::atof(argv[2]));
+        ShowPaced(window, picture, std::atof(argv[2]));
     } else {
-        Measure(window, target, prefix, fullScreen ? MeasuredFullScreenFrames : MeasuredFrames);
+        Measure(window, picture, prefix, fullScreen ? MeasuredFullScreenFrames : MeasuredFrames);
     }
-    SDL_FreeSurface(target);
+    SDL_FreeSurface(picture);
     SDL_DestroyWindow(window);
     SDL_Quit();
     return 0;

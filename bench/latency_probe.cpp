@@ -20,6 +20,7 @@
 // covers there (below the items of its lane, above those of the next), so
 // passing items never read as a move.
 #include "bench/probe_figures.h"
+#include "bench/probe_screen.h"
 #include "bench/probe_window.h"
 
 #include <X11/keysym.h>
@@ -36,127 +37,19 @@
 
 namespace {
 
+using probe::HoldMs;
 using probe::NowMs;
+using probe::Screen;
+using probe::PlayTop;
+using probe::PlayMiddle;
+using probe::PlayBottom;
+using probe::OtherScreen;
 
-// Rows of the strip (probe::CharacterStrip), per lane (top, middle, bottom),
-// that only the character covers: the lower part of its 150-pixel picture at
-// y 70, 210 and 350.
-constexpr int BandFirstRow[3] = {0, 140, 280};  // y 150, 290, 430
-constexpr int BandRows[3] = {55, 55, 50};
-
-// A pixel differs from the field's when its channels differ by more than this in sum.
-constexpr int PixelTolerance = 60;
-// Share of a lane's pixels that differ from the field: the character is there
-// above the first, nothing is there below the second.
-constexpr double OccupiedShare = 0.4;
-constexpr double EmptyShare = 0.03;
-
-constexpr double HoldMs = 50;            // a press is released after this
 constexpr double LostMs = 500;           // a press that moves nothing within this is lost
 constexpr double ShortestGapMs = 120;    // between a press's answer (or release) and the next press
 constexpr double LongestGapMs = 400;
 constexpr double EnterEveryMs = 1500;    // Enter again on a screen that stays
 constexpr double GiveUpMs = 15 * 60e3;   // the whole run
-
-// What the strip shows.
-enum Screen : int {
-    PlayTop = 0,     // a game, the character in that lane
-    PlayMiddle = 1,
-    PlayBottom = 2,
-    EmptyField = 3,  // the field without the character (READY/GO)
-    OtherScreen = 4  // title, result, or anything else
-};
-
-bool Differs(std::uint32_t a, std::uint32_t b) {
-    auto channel = [](std::uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); };
-    int sum = 0;
-    for (int shift : {0, 8, 16}) {
-        sum += std::abs(channel(a, shift) - channel(b, shift));
-    }
-    return sum > PixelTolerance;
-}
-
-// The share of a lane's band that differs from the empty field.
-double DifferingShare(const std::vector<std::uint32_t>& pixels, const std::vector<std::uint32_t>& field,
-                      int lane) {
-    int differing = 0;
-    const int first = BandFirstRow[lane] * probe::CharacterStrip.width;
-    const int count = BandRows[lane] * probe::CharacterStrip.width;
-    for (int i = first; i < first + count; ++i) {
-        differing += Differs(pixels[static_cast<size_t>(i)], field[static_cast<size_t>(i)]) ? 1 : 0;
-    }
-    return static_cast<double>(differing) / count;
-}
-
-Screen Classify(const std::vector<std::uint32_t>& pixels, const std::vector<std::uint32_t>& field) {
-    int occupied = -1;
-    int empty = 0;
-    for (int lane = 0; lane < 3; ++lane) {
-        double share = DifferingShare(pixels, field, lane);
-        if (share >= OccupiedShare) {
-            occupied = occupied == -1 ? lane : 3;
-        } else if (share <= EmptyShare) {
-            ++empty;
-        }
-    }
-    if (empty == 3) {
-        return EmptyField;
-    }
-    if (empty == 2 && occupied >= 0 && occupied < 3) {
-        return static_cast<Screen>(occupied);
-    }
-    return OtherScreen;
-}
-
-int SharePercentDiffering(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
-    int differing = 0;
-    for (size_t i = 0; i < a.size(); ++i) {
-        differing += Differs(a[i], b[i]) ? 1 : 0;
-    }
-    return static_cast<int>(100.0 * differing / static_cast<double>(a.size()));
-}
-
-// Presses a key and releases it HoldMs later.
-void Tap(probe::GameWindow& window, unsigned long keysym) {
-    window.SendKey(keysym, true);
-    const double until = NowMs() + HoldMs;
-    while (NowMs() < until) {
-        window.WaitForFrames(until - NowMs());
-    }
-    window.SendKey(keysym, false);
-}
-
-// Lets the window present frames for a while.
-void Watch(probe::GameWindow& window, double milliseconds) {
-    const double until = NowMs() + milliseconds;
-    while (NowMs() < until) {
-        window.WaitForFrames(until - NowMs());
-    }
-}
-
-// From the title, starts a game and learns what the empty field looks like in
-// the strip (during READY, when the character is not drawn yet).
-std::vector<std::uint32_t> StartFirstGame(probe::GameWindow& window) {
-    Watch(window, 1500);  // the title appears
-    const std::vector<std::uint32_t> title = window.ReadArea();
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        Tap(window, XK_Return);
-        const double until = NowMs() + 3000;
-        while (NowMs() < until && SharePercentDiffering(window.ReadArea(), title) < 10) {
-            window.WaitForFrames(5);
-        }
-        if (NowMs() >= until) {
-            continue;  // the title is still there
-        }
-        Watch(window, 400);
-        const std::vector<std::uint32_t> first = window.ReadArea();
-        Watch(window, 100);
-        if (SharePercentDiffering(window.ReadArea(), first) == 0) {
-            return first;
-        }
-    }
-    throw std::runtime_error("no game started from the title");
-}
 
 struct Press {
     bool waiting = false;      // sent, its answer not seen yet
@@ -233,7 +126,7 @@ Run Measure(probe::GameWindow& window, const std::vector<std::uint32_t>& field, 
         const probe::GameWindow::Frames frames = window.WaitForFrames(std::max(0.0, wakeAt - now));
         const double at = frames.count > 0 ? frames.arrival : NowMs();
         if (frames.count > 0 || press.waiting) {
-            screen = Classify(window.ReadArea(), field);
+            screen = probe::Classify(window.ReadArea(), field);
         }
         const bool play = screen <= PlayBottom;
         if (frames.count > 0) {
@@ -313,7 +206,7 @@ int main(int argc, char** argv) {
     }
     try {
         probe::GameWindow window(pid, probe::CharacterStrip, 30e3);
-        const std::vector<std::uint32_t> field = StartFirstGame(window);
+        const std::vector<std::uint32_t> field = probe::StartFirstGame(window);
         Run run = Measure(window, field, presses, playSeconds, seed);
         probe::PrintLatency("latency." + name, run.latencies);
         probe::PrintFigure("latency." + name + ".lost", run.lost);

@@ -12,6 +12,15 @@ void PrintFigure(const std::string& key, double value) {
     std::fflush(stdout);
 }
 
+void PrintValues(const std::string& key, const std::vector<double>& values) {
+    std::printf("values %s", key.c_str());
+    for (double value : values) {
+        std::printf(" %.6g", value);
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
 double NowMs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -38,6 +47,7 @@ void PrintLatency(const std::string& prefix, const std::vector<double>& times) {
     PrintFigure(prefix + ".p95_ms", Percentile(times, 0.95));
     PrintFigure(prefix + ".p99_ms", Percentile(times, 0.99));
     PrintFigure(prefix + ".max_ms", Percentile(times, 1.0));
+    PrintValues(prefix + ".times", times);
 }
 
 void PrintPacing(const std::string& prefix, const std::vector<double>& intervals) {

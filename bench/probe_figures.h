@@ -20,6 +20,10 @@ double NowMs();
 // Prints one "figure <key> <value>" line.
 void PrintFigure(const std::string& key, double value);
 
+// Prints one "values <key> <value> <value> ..." line: every value, for
+// bench/run.py to pool with those of other runs.
+void PrintValues(const std::string& key, const std::vector<double>& values);
+
 // Notes `count` frames that arrived together `gap` after the frame before:
 // the first at the whole gap, the others at no interval.
 void NoteFrames(std::vector<double>& intervals, double gap, int count);
@@ -29,7 +33,7 @@ void NoteFrames(std::vector<double>& intervals, double gap, int count);
 double Percentile(std::vector<double> values, double fraction);
 
 // Prints <prefix>.presses, .median_ms, .p95_ms, .p99_ms and .max_ms of the
-// key-to-screen times (milliseconds).
+// key-to-screen times (milliseconds), and the times themselves as <prefix>.times.
 void PrintLatency(const std::string& prefix, const std::vector<double>& times);
 
 // Prints <prefix>.intervals, .mean_ms, .sd_ms (standard deviation),

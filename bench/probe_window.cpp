@@ -82,7 +82,8 @@ struct GameWindow::Connection {
     Damage damage = None;
     XShmSegmentInfo segment{};
     XImage* image = nullptr;
-    Area area;
+    Area area;  // in the window's pixels
+    int scale = 1;
 
     ~Connection() {
         if (image != nullptr) {
@@ -99,9 +100,11 @@ struct GameWindow::Connection {
     }
 };
 
-GameWindow::GameWindow(pid_t pid, Area area, double timeoutMs) : connection_(new Connection) {
+GameWindow::GameWindow(pid_t pid, Area picture, double timeoutMs, int scale) : connection_(new Connection) {
     Connection& c = *connection_;
+    const Area area{picture.x * scale, picture.y * scale, picture.width * scale, picture.height * scale};
     c.area = area;
+    c.scale = scale;
     c.display = XOpenDisplay(nullptr);
     if (c.display == nullptr) {
         throw std::runtime_error("cannot open the display");
@@ -160,7 +163,7 @@ GameWindow::GameWindow(pid_t pid, Area area, double timeoutMs) : connection_(new
     c.damage = XDamageCreate(c.display, c.window, XDamageReportRawRectangles);
     XSetInputFocus(c.display, c.window, RevertToParent, CurrentTime);
     XSync(c.display, False);
-    pixels_.resize(static_cast<size_t>(area.width) * static_cast<size_t>(area.height));
+    pixels_.resize(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height));
 }
 
 GameWindow::~GameWindow() = default;
@@ -196,10 +199,13 @@ const std::vector<std::uint32_t>& GameWindow::ReadArea() {
     if (!XShmGetImage(c.display, c.window, c.image, c.area.x, c.area.y, AllPlanes) || lastError != 0) {
         throw std::runtime_error("cannot read the window (has the game ended?)");
     }
-    for (int row = 0; row < c.area.height; ++row) {
-        const auto* line = reinterpret_cast<const std::uint32_t*>(c.image->data + row * c.image->bytes_per_line);
-        for (int column = 0; column < c.area.width; ++column) {
-            pixels_[static_cast<size_t>(row * c.area.width + column)] = line[column] & 0xFFFFFF;
+    const int width = c.area.width / c.scale;
+    const int height = c.area.height / c.scale;
+    for (int row = 0; row < height; ++row) {
+        const auto* line =
+            reinterpret_cast<const std::uint32_t*>(c.image->data + row * c.scale * c.image->bytes_per_line);
+        for (int column = 0; column < width; ++column) {
+            pixels_[static_cast<size_t>(row * width + column)] = line[column * c.scale] & 0xFFFFFF;
         }
     }
     return pixels_;
@@ -209,6 +215,12 @@ void GameWindow::SendKey(unsigned long keysym, bool down) {
     Connection& c = *connection_;
     XTestFakeKeyEvent(c.display, XKeysymToKeycode(c.display, keysym), down ? True : False, CurrentTime);
     XFlush(c.display);
+}
+
+void GameWindow::TakeFocusAway() {
+    Connection& c = *connection_;
+    XSetInputFocus(c.display, None, RevertToNone, CurrentTime);
+    XSync(c.display, False);
 }
 
 }  // namespace probe

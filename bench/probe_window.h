@@ -33,8 +33,11 @@ class GameWindow {
 public:
     // Opens $DISPLAY, waits up to `timeoutMs` for a viewable window of the
     // process `pid`, gives it the keyboard focus and starts watching its
-    // frames and reading `area`. Throws std::runtime_error with the reason.
-    GameWindow(pid_t pid, Area area, double timeoutMs);
+    // frames and reading `area`. A window that shows the 640 x 480 picture
+    // `scale` times enlarged (whole multiples, from its top left corner) is
+    // read at every scale-th pixel: `area` is in the picture's pixels, and
+    // so is what ReadArea gives. Throws std::runtime_error with the reason.
+    GameWindow(pid_t pid, Area area, double timeoutMs, int scale = 1);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
@@ -50,6 +53,9 @@ public:
     const std::vector<std::uint32_t>& ReadArea();
     // Presses (down) or releases a key, given as an X keysym.
     void SendKey(unsigned long keysym, bool down);
+    // Takes the keyboard focus away from every window, as when the player
+    // turns to another program: the window becomes inactive.
+    void TakeFocusAway();
 
 private:
     struct Connection;

@@ -1,0 +1,43 @@
+"""How the benchmarks start the programs they measure: the environment of
+every run (an X server of their own, SDL's dummy audio, the game's files in a
+folder of the run), and a program watched by another that is given its
+process id."""
+
+import os
+import subprocess
+import sys
+
+from table import read_figures
+
+
+def environment(folder, display):
+    env = dict(os.environ)
+    env.update({
+        "DISPLAY": display.name,
+        "SDL_VIDEODRIVER": "x11",
+        "SDL_AUDIODRIVER": "dummy",
+        "NIKU_MATSURI_LOCK": os.path.join(folder, "niku.lock"),
+        "XDG_CONFIG_HOME": os.path.join(folder, "config"),
+        "XDG_DATA_HOME": os.path.join(folder, "data"),
+    })
+    env.pop("WAYLAND_DISPLAY", None)
+    return env
+
+
+def watch(program, watcher, env, folder, figures, failed, timeout):
+    """Starts `program` (a command line) in the folder, then runs `watcher`
+    with the program's process id put before its other arguments; gathers the
+    watcher's figures and ends the program. A watcher that fails is named in
+    `failed`, its messages shown."""
+    process = subprocess.Popen(program, cwd=folder, env=env,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        result = subprocess.run([watcher[0], str(process.pid)] + watcher[1:], cwd=folder, env=env,
+                                capture_output=True, text=True, timeout=timeout)
+        if result.returncode != 0:
+            failed.append(" ".join([os.path.basename(watcher[0])] + watcher[1:]))
+            sys.stderr.write(result.stderr)
+        read_figures(result.stdout, figures)
+    finally:
+        process.kill()
+        process.wait()
