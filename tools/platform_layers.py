@@ -22,7 +22,7 @@ ALLOWED = {
     "testing": {"api", "events", "draw", "display", "sound", "input", "files", "x11"},
     "api": {"events", "draw", "display", "sound", "input", "files"},
     "events": {"display", "input", "sound", "x11"},
-    "draw": {"display"},
+    "draw": {"display", "files"},
     "display": {"files", "x11"},
     "sound": {"files"},
     "input": set(),

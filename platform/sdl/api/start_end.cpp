@@ -6,6 +6,7 @@
 #include "platform/common/report.h"
 #include "platform/platform.h"
 #include "platform/sdl/api/teardown.h"
+#include "platform/sdl/api/video.h"
 #include "platform/sdl/display/display.h"
 #include "platform/sdl/draw/draw.h"
 #include "platform/sdl/events/events.h"
@@ -16,7 +17,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace sdl {
@@ -33,61 +33,6 @@ void SetGameIcon(SDL_Window* window) {
         SDL_SetWindowIcon(window, icon);
         SDL_FreeSurface(icon);
     }
-}
-
-// True when the environment variable is set and not empty.
-bool HasEnvironment(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0';
-}
-
-// True when the environment names a video driver: then whatever driver SDL
-// picks (dummy or offscreen included) is what was asked for.
-bool VideoDriverRequested() {
-    return HasEnvironment("SDL_VIDEODRIVER");
-}
-
-// Starts SDL's video on a display a person can see; false with the reason.
-bool StartVideo(std::string& reason) {
-    // Without a display server SDL would quietly pick an invisible driver (and
-    // its probes print noise of their own): refuse at once, unless a driver
-    // was asked for.
-    if (!VideoDriverRequested() && !HasEnvironment("DISPLAY") && !HasEnvironment("WAYLAND_DISPLAY")) {
-        reason = "no display: set DISPLAY or SDL_VIDEODRIVER";
-        return false;
-    }
-    if (!VideoDriverRequested() && !HasEnvironment("WAYLAND_DISPLAY")) {
-        // Only X11 can be there: do not let SDL probe the others (they print
-        // messages of their own, and would hide which display failed).
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    }
-    // The game's frames are a 640 x 480 picture of copies and blends, drawn
-    // by SDL's blitter on surfaces. On the software path (display/present.cpp)
-    // they are shown through the window's plain framebuffer (MIT-SHM under
-    // X11): about half a millisecond a frame, and no OpenGL driver loaded
-    // (tens of megabytes, and without a graphics card a software rasteriser
-    // slower than the blitter). The accelerated path makes a renderer of its
-    // own and never asks for that framebuffer. SDL_FRAMEBUFFER_ACCELERATION
-    // in the environment still decides.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        const std::string why = SDL_GetError();
-        if (!VideoDriverRequested()) {
-            const char* display = std::getenv("DISPLAY");
-            reason = "no display: cannot open DISPLAY=" + std::string(display != nullptr ? display : "") + " (" +
-                     why + "); set DISPLAY or SDL_VIDEODRIVER";
-        } else {
-            reason = "cannot start video: " + why;
-        }
-        return false;
-    }
-    OnTeardown(SDL_Quit);
-    if (!VideoDriverRequested() && DriverShowsNothing()) {
-        reason = "no display: set DISPLAY or SDL_VIDEODRIVER";
-        return false;
-    }
-    return true;
 }
 
 // Starts every part in turn, each registering its end; false with the reason

@@ -1,11 +1,14 @@
 // Drawing into the back buffer: PNG pictures (SDL2_image) and texts
-// (SDL2_ttf, with faces found through fontconfig). Calls nothing above it;
-// below it the display's back buffer and the clear it may still owe.
+// (SDL2_ttf, with the game's faces found through fontconfig on Linux,
+// fonts_fontconfig.cpp, or among the font files shipped with the game where
+// there is no fontconfig). Calls nothing above it;
+// below it the display's back buffer and the clear it may still owe, and
+// files/ to read the files.
 //
 // State, one object a file:
 //   pictures.cpp  the pictures loaded, by handle
 //   text.cpp      the fonts, the default font, the text cache and its counters
-//   fonts.cpp     the faces resolved for the game's face names
+//   fonts_*.cpp   the faces resolved for the game's face names
 #ifndef NIKU_PLATFORM_SDL_DRAW_DRAW_H
 #define NIKU_PLATFORM_SDL_DRAW_DRAW_H
 

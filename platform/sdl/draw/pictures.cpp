@@ -10,6 +10,7 @@
 
 #include "platform/sdl/display/display.h"
 #include "platform/sdl/draw/png_chunks.h"
+#include "platform/sdl/files/files.h"
 
 #include <SDL_image.h>
 
@@ -17,8 +18,6 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <fstream>
-#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -242,9 +241,8 @@ void ReleasePictures() {
 }
 
 int LoadPicture(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in),
-                                           std::istreambuf_iterator<char>()};
+    std::vector<unsigned char> bytes;
+    ReadWholeFile(file, bytes);
     if (!PngChunksComplete(bytes) || !PngSizeWithinLimits(bytes)) {
         return -1;  // missing, not a PNG, cut short, or of a size no picture of a game has
     }

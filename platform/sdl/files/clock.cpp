@@ -1,7 +1,5 @@
-// The game's clock, and whether a file exists.
+// The game's clock.
 #include "platform/sdl/files/files.h"
-
-#include <sys/stat.h>
 
 #include <chrono>
 #include <optional>
@@ -33,11 +31,6 @@ int ClockMilliseconds() {
 
 void AdvanceClock(int milliseconds) {
     clockAdvance += std::chrono::milliseconds(milliseconds);
-}
-
-bool FileExists(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0;
 }
 
 }  // namespace sdl

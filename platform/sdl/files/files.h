@@ -3,10 +3,13 @@
 // between runs, the single-instance lock, and the clock. Calls nothing above
 // it; below it only platform/common/ and SDL's timer.
 //
+// What differs between systems is in files of their own, named for the
+// target (folders_linux.cpp, lock_linux.cpp, ...); CMake picks one of each.
+//
 // State, one object a file:
-//   folders.cpp       the content root chosen at start-up
+//   folders_*.cpp     the content root chosen at start-up
 //   settings_file.cpp the settings as read at start-up and changed since
-//   lock.cpp          the open lock file
+//   lock_*.cpp        the lock held
 //   clock.cpp         the clock's start and the benchmarks' advance
 #ifndef NIKU_PLATFORM_SDL_FILES_FILES_H
 #define NIKU_PLATFORM_SDL_FILES_FILES_H
@@ -14,10 +17,11 @@
 #include "platform/sdl/files/settings.h"
 
 #include <string>
+#include <vector>
 
 namespace sdl {
 
-// ---- folders.cpp ----------------------------------------------------------
+// ---- folders_<target>.cpp -------------------------------------------------
 
 // A working folder that holds 素材/ and 音楽/ is used as it is (a portable
 // folder). Otherwise the pictures and sounds come from ../share/niku-matsuri
@@ -30,6 +34,17 @@ bool ChooseGameFolders();
 // game path such as "素材/back.png"), as a path to open; an absolute path is
 // returned as it is.
 std::string ContentFile(const std::string& relative);
+// True when the file or folder (a UTF-8 path) exists.
+bool FileExists(const std::string& path);
+
+// ---- read_file.cpp --------------------------------------------------------
+
+// The largest file ReadWholeFile reads: far above any picture or sound of
+// the game, far below what would strain a player's machine.
+constexpr long long MaxReadBytes = 64LL * 1024 * 1024;
+// Reads the whole file (a UTF-8 path); false, with `bytes` empty, when it is
+// missing, unreadable or larger than MaxReadBytes.
+bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes);
 
 // ---- settings_file.cpp ----------------------------------------------------
 
@@ -44,7 +59,7 @@ Settings& KeptSettings();
 // was one we must leave alone); a failure gives one line on stderr.
 void StoreKeptSettings();
 
-// ---- lock.cpp -------------------------------------------------------------
+// ---- lock_<target>.cpp ----------------------------------------------------
 
 // Takes the single-instance lock; false with the reason when another copy
 // holds it or the file cannot be opened.
@@ -60,8 +75,6 @@ void StartClock();
 int ClockMilliseconds();
 // Moves the clock forward (a measurement hook).
 void AdvanceClock(int milliseconds);
-// True when the file or folder (a UTF-8 path) exists.
-bool FileExists(const std::string& path);
 
 }  // namespace sdl
 

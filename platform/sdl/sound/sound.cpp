@@ -17,19 +17,17 @@
 #include "platform/sdl/sound/sound.h"
 
 #include "platform/common/report.h"
+#include "platform/sdl/files/files.h"
 #include "platform/sdl/sound/limiter.h"
 #include "platform/sdl/sound/mp3_frames.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -192,32 +190,6 @@ void DecoderLoop() {
     }
 }
 
-// ALSA prints a screenful of its own errors when a machine has no sound card
-// (before SDL falls back to another driver, or we to the dummy one). Its
-// library is loaded by SDL at run time; when it is there, give it an error
-// handler that says nothing: the one line we print says what matters.
-void QuietAlsaError(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
-                    const char* /*format*/, ...) {}
-
-void SilenceAlsa() {
-    static bool done = false;
-    if (done) {
-        return;
-    }
-    done = true;
-    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-    if (alsa == nullptr) {
-        return;
-    }
-    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-    using SetHandler = int (*)(Handler);
-    auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
-    if (set != nullptr) {
-        set(QuietAlsaError);
-    }
-    // The library stays loaded (SDL uses it too), with the quiet handler.
-}
-
 bool OpenMixer() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return false;
@@ -233,7 +205,7 @@ bool OpenMixer() {
 
 bool StartSound(std::string& reason) {
     Mix_Init(MIX_INIT_MP3);
-    SilenceAlsa();
+    QuietenAudioLibrary();
     if (!OpenMixer()) {
         // No device (a server, a container, CI): run silent on the dummy driver.
         platform::ReportLine(std::string("no audio device (") + SDL_GetError() + "): running silent");
@@ -352,12 +324,8 @@ int LoadSound(const std::string& file, int bufferCount) {
     if (!sound.open) {
         return -1;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return -1;
-    }
-    std::vector<Uint8> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.empty()) {
+    std::vector<Uint8> bytes;
+    if (!ReadWholeFile(file, bytes) || bytes.empty()) {
         return -1;
     }
     const std::optional<Mp3Frames> frames = FindMp3Frames(bytes);

@@ -54,6 +54,14 @@ bool SoundDecodesInBackground(int sound);
 // The name of the audio driver in use ("dummy" when there was no device).
 const char* SoundDriverName();
 
+// ---- quiet_<library>_<target>.cpp ----------------------------------------
+
+// Keeps the system's audio library from printing messages of its own when
+// there is no device (the one line the platform prints says what matters);
+// called before the audio device is opened. Nothing to do where the library
+// keeps quiet.
+void QuietenAudioLibrary();
+
 // ---- mute.cpp -------------------------------------------------------------
 
 // Applies the mute kept in the settings (after the mixer is open).

@@ -1,4 +1,6 @@
-// The choice of the game's folders at start-up.
+// Where the game's files are on Linux: the choice of the game's folders at
+// start-up (a portable folder, or an installed tree and the XDG data
+// folder), and whether a file exists.
 #include "platform/sdl/files/files.h"
 
 #include <sys/stat.h>
@@ -80,6 +82,11 @@ std::string ContentFile(const std::string& relative) {
         return relative;
     }
     return contentRoot + "/" + relative;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0;
 }
 
 }  // namespace sdl

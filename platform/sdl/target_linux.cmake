@@ -1,0 +1,26 @@
+# The SDL backend's own files for Linux: fontconfig for the faces, the XDG
+# folders and /proc for where the game's files are, flock for the lock,
+# ALSA's messages quietened, a display (X11 or Wayland) looked for before
+# video starts.
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+
+set(platform_sdl_target_sources
+  api/video_linux.cpp
+  draw/fonts_fontconfig.cpp
+  files/folders_linux.cpp
+  files/lock_linux.cpp
+  sound/quiet_alsa_linux.cpp
+)
+set(platform_sdl_target_libraries PkgConfig::FONTCONFIG ${CMAKE_DL_LIBS})
+
+# The X11 extras: the keys held when the window gets the focus, the window
+# manager's own full screen, and whether the X server has a graphics device.
+# Off, the backend has no Xlib at all and each does without (x11/without_x11.cpp).
+option(NIKU_X11 "Build the X11 extras of the SDL backend (Xlib)" ON)
+if(NIKU_X11)
+  find_package(X11 REQUIRED)
+  list(APPEND platform_sdl_target_sources x11/held_keys.cpp x11/full_screen_state.cpp x11/direct_rendering.cpp)
+  list(APPEND platform_sdl_target_libraries X11::X11)
+else()
+  list(APPEND platform_sdl_target_sources x11/without_x11.cpp)
+endif()
