@@ -149,9 +149,10 @@ for package in "${packages[@]}"; do
 done
 
 # The static builds of SDL2_image, SDL2_mixer and SDL2_ttf install CMake
-# packages only; pkg-config files let a build find all five the same way
-# (pkg-config --static gives the whole link line).
-write_pc() { # name version requires-private description
+# packages only; pkg-config files let a build find all five the same way.
+# Everything here is static, so what a library needs is in Requires, not
+# Requires.private: a plain pkg_check_modules target links too.
+write_pc() { # name version more-requires description
     cat >"$prefix/lib/pkgconfig/$1.pc" <<EOF
 prefix=$prefix
 libdir=\${prefix}/lib
@@ -160,8 +161,7 @@ includedir=\${prefix}/include
 Name: $1
 Description: $4
 Version: $2
-Requires: sdl2
-Requires.private: $3
+Requires: sdl2 $3
 Libs: -L\${libdir} -l$1
 Cflags: -I\${includedir}/SDL2
 EOF
