@@ -58,7 +58,8 @@ std::string StandardLayout() {
 
 // One virtual pad, plugged in when made and pulled out when destroyed (or
 // by Unplug). Its buttons and axes change at the next event pump, as a real
-// pad's do.
+// pad's do; the game pumps once a frame, after the frame's wait, and each
+// change here is followed by such a pump.
 class VirtualPad {
 public:
     // mapStandard: also hands SDL the standard layout for the pad's GUID.
@@ -71,14 +72,21 @@ public:
         if (mapStandard) {
             EXPECT_GE(SDL_GameControllerAddMapping(Mapping(Guid(), StandardLayout()).c_str()), 0) << SDL_GetError();
         }
+        platform::sdl_testing::HandlePendingEvents();
     }
     ~VirtualPad() { Unplug(); }
     VirtualPad(const VirtualPad&) = delete;
     VirtualPad& operator=(const VirtualPad&) = delete;
 
     SDL_JoystickGUID Guid() const { return SDL_JoystickGetGUID(joystick_); }
-    void Button(int button, bool down) { SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0); }
-    void Axis(int axis, Sint16 value) { SDL_JoystickSetVirtualAxis(joystick_, axis, value); }
+    void Button(int button, bool down) {
+        SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0);
+        platform::sdl_testing::HandlePendingEvents();
+    }
+    void Axis(int axis, Sint16 value) {
+        SDL_JoystickSetVirtualAxis(joystick_, axis, value);
+        platform::sdl_testing::HandlePendingEvents();
+    }
     void Unplug() {
         if (joystick_ != nullptr) {
             // Detached by its device index, which moves as other pads come and go.
@@ -90,6 +98,7 @@ public:
             }
             SDL_JoystickClose(joystick_);
             joystick_ = nullptr;
+            platform::sdl_testing::HandlePendingEvents();
         }
     }
 

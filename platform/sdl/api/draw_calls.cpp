@@ -57,6 +57,9 @@ int FlipBackBuffer() {
     }
     sdl::WaitWhileInactive();
     sdl::FlipFrame();
+    // The frame's one look for new events, right after its wait: the next
+    // frame's key reads see what came in meanwhile.
+    sdl::TakeFrameEvents();
     return 0;
 }
 
@@ -71,7 +74,7 @@ int DrawImageAt(int x, int y, int picture, int transparent) {
     if (!sdl::PlatformStarted() || !sdl::PictureExists(picture)) {
         return -1;
     }
-    sdl::WaitWhileInactiveBeforeDrawing();
+    sdl::WaitWhileInactive();
     return sdl::DrawPictureAt(x, y, picture, transparent);
 }
 
@@ -79,7 +82,7 @@ int DrawImageStretched(int x1, int y1, int x2, int y2, int picture, int transpar
     if (!sdl::PlatformStarted() || !sdl::PictureExists(picture)) {
         return -1;
     }
-    sdl::WaitWhileInactiveBeforeDrawing();
+    sdl::WaitWhileInactive();
     return sdl::DrawPictureStretched(x1, y1, x2, y2, picture, transparent);
 }
 
@@ -115,7 +118,7 @@ int DrawTextDefault(int x, int y, const char* text, unsigned int color, unsigned
     if (!sdl::PlatformStarted() || text == nullptr) {
         return -1;
     }
-    sdl::WaitWhileInactiveBeforeDrawing();
+    sdl::WaitWhileInactive();
     return sdl::DrawTextWithDefault(x, y, text, color);
 }
 
@@ -123,7 +126,7 @@ int DrawFormattedTextDefault(int x, int y, unsigned int color, const char* forma
     if (!sdl::PlatformStarted() || format == nullptr) {
         return -1;
     }
-    sdl::WaitWhileInactiveBeforeDrawing();
+    sdl::WaitWhileInactive();
     std::string overflow;
     va_list args;
     va_start(args, format);
@@ -136,7 +139,7 @@ int DrawFormattedTextToHandle(int x, int y, unsigned int color, int font, const 
     if (!sdl::PlatformStarted() || format == nullptr || !sdl::TextFontExists(font)) {
         return -1;
     }
-    sdl::WaitWhileInactiveBeforeDrawing();
+    sdl::WaitWhileInactive();
     std::string overflow;
     va_list args;
     va_start(args, format);

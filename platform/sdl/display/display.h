@@ -6,10 +6,12 @@
 // Inside, calls run one way: screen.cpp (the back buffer's clear and flip)
 // over window.cpp (the window, its place and full screen) over present.cpp
 // (the presenting paths) over shown_area.cpp, copy.cpp and scale.cpp;
-// pacer.cpp serves screen.cpp.
+// pacer.cpp (on pacer_clock.cpp, the system's clock) and pacing_choice.cpp
+// serve screen.cpp.
 //
 // State, one object a file:
-//   screen.cpp    the pending clear, the pacer and the measurement hooks
+//   screen.cpp    the pending clear, the pacing chosen, the pacer and the
+//                 measurement hooks
 //   window.cpp    the window, its mode at start and its plain size and place
 //   present.cpp   the presenting path, the back buffer, the last frame
 #ifndef NIKU_PLATFORM_SDL_DISPLAY_DISPLAY_H
@@ -53,6 +55,12 @@ void ResetPacer();
 // presenting each frame, before its wait (nullptr: none).
 void SetPaced(bool paced);
 void SetFlipObserver(void (*observer)());
+// True when the display's vsync holds the frames to 60 a second, false when
+// the pacer does (chosen as the window opens: pacing_choice.h).
+bool DisplayPaces();
+// Test hook: the display's refresh rate in hertz that the next OpenDisplay
+// takes the display to have (negative: the display's own).
+void SetDisplayHzForTests(double hz);
 
 // ---- window.cpp -----------------------------------------------------------
 
@@ -75,6 +83,8 @@ void NoteWindowGeometry(const SDL_WindowEvent& event);
 SDL_Surface* BackBuffer();
 // True on the accelerated path.
 bool PresentsAccelerated();
+// True while each present waits for the display's refresh.
+bool VsyncOn();
 // The window's whole picture as it is now composed, 0xAARRGGBB (tests).
 bool ReadWindowPicture(int& width, int& height, std::vector<std::uint32_t>& pixels);
 

@@ -1,70 +1,78 @@
-// The frame pacer: 60 frames a second on the high-resolution counter, whatever
-// the display's refresh (the window's framebuffer is presented without
-// waiting for it, on a 60, 120 or 144 Hz display, under Xvfb or on the
-// headless drivers alike). The schedule begins when a first frame ends; frame
-// n starts n / 60 s after that: each wait aims at its target time, not at
+// The frame pacer: 60 frames a second on the monotonic clock, whatever the
+// display's refresh, when the display does not pace the game itself (see
+// pacing_choice.cpp). The schedule begins when a first frame ends; frame n
+// starts n / 60 s after that: each wait aims at its target time, not at
 // "now + 1/60 s", so that small oversleeps do not add up to drift.
 //
-// A sleeping program wakes when the system gets round to it: within a few
+// A sleeping program wakes when the system gets round to it: within tens of
 // microseconds on most desktops, but a millisecond or more late now and then
-// on a busy or virtual machine, and a frame shown that late is a visible
-// stutter. So the pacer sleeps only until a margin before the frame's time
-// and waits out the rest awake (yielding the processor to anything else that
-// wants it). The margin follows the machine: twice the longest oversleep of
-// the last ten seconds, plus a quarter of a millisecond, at most 2.5 ms. On a
-// machine that wakes its programs late now and then (a virtual one, say), the
-// margin stays near its top, which also keeps the processor from dozing off
-// just before the frame is drawn and shown; on one that wakes them on time it
-// costs a few per cent of a core.
+// on a busy or virtual machine (whose idle processor is itself put to sleep),
+// and a frame shown that late is a visible stutter. So the pacer ends its
+// long sleep a margin before the frame's time and spends the margin in short
+// naps, which keep the processor from dozing off deeply while costing next
+// to nothing, unlike waiting awake. The margin is only what this machine has
+// shown it needs: a sleep that ends later than the margin covers raises it
+// at once to twice that oversleep and a spare, and after a run of sleeps that
+// it covered with room to spare it falls again, halved but not below twice
+// the longest oversleep of the run and a spare.
 #include "platform/sdl/display/pacer.h"
 
-#include <SDL_timer.h>
-
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 namespace sdl {
 namespace {
 
+constexpr std::int64_t Microsecond = 1000;
+constexpr std::int64_t Second = 1000000000;
+
 // Behind schedule by more than this many frames (a stall, a long load, the
 // window inactive), the pacer starts a new schedule instead of rushing frames
 // out to catch up.
-constexpr Uint64 ResyncFrames = 4;
+constexpr std::int64_t ResyncFrames = 4;
 
-// The margin's bounds and what it keeps above twice the longest recent
-// oversleep, in microseconds.
-constexpr Uint64 LeastMarginUs = 250;
-constexpr Uint64 MostMarginUs = 2500;
-constexpr Uint64 SpareMarginUs = 250;
+// The margin's bounds and what it keeps above twice an oversleep.
+constexpr std::int64_t LeastMargin = 250 * Microsecond;
+constexpr std::int64_t MostMargin = 2500 * Microsecond;
+constexpr std::int64_t SpareMargin = 250 * Microsecond;
+// Sleeps in a row that the margin must cover before it falls: five seconds.
+constexpr int GoodRunLength = 300;
+// The longest nap in the margin: short enough that the processor does not
+// doze off deeply meanwhile.
+constexpr std::int64_t Nap = 100 * Microsecond;
+
+#ifndef NIKU_PACER_AWAKE_PERCENT
+#define NIKU_PACER_AWAKE_PERCENT 100
+#endif
+// How much of the learnt margin the pacer spends napping before a frame
+// (100: all of it; 0: it sleeps straight to the frame's time). A build
+// option, for measuring what the margin buys (see CMakeLists.txt).
+constexpr std::int64_t AwakePercent = NIKU_PACER_AWAKE_PERCENT;
+static_assert(AwakePercent >= 0 && AwakePercent <= 100);
 
 }  // namespace
 
-FramePacer::FramePacer(int framesPerSecond)
-    : frequency_(SDL_GetPerformanceFrequency()), framesPerSecond_(framesPerSecond) {}
+FramePacer::FramePacer(int framesPerSecond, PacerClock& clock)
+    : clock_(clock), framesPerSecond_(framesPerSecond), margin_(LeastMargin) {}
 
 void FramePacer::Reset() {
-    epoch_ = 0;
-    frameIndex_ = 0;
+    scheduled_ = false;
 }
 
 double FramePacer::WakeMarginMicroseconds() const {
-    return static_cast<double>(Margin()) * 1e6 / static_cast<double>(frequency_);
+    return static_cast<double>(EarlyBy()) / static_cast<double>(Microsecond);
 }
 
-Uint64 FramePacer::Margin() const {
-    auto ticks = [&](Uint64 microseconds) { return frequency_ * microseconds / 1000000; };
-    const Uint64 longest = *std::max_element(overslept_.begin(), overslept_.end());
-    return std::clamp(2 * longest + ticks(SpareMarginUs), ticks(LeastMarginUs), ticks(MostMarginUs));
+std::int64_t FramePacer::EarlyBy() const {
+    return margin_ * AwakePercent / 100;
 }
 
 void FramePacer::WaitForNextFrame() {
-    const Uint64 now = SDL_GetPerformanceCounter();
-    const Uint64 fps = static_cast<Uint64>(framesPerSecond_);
-    // Target in whole ticks, computed from the epoch each time (no rounding drift).
-    auto startOf = [&](Uint64 frame) { return epoch_ + frame * frequency_ / fps; };
-    if (epoch_ == 0 || now > startOf(frameIndex_ + 1) + ResyncFrames * frequency_ / fps) {
+    const std::int64_t now = clock_.Now();
+    // Each target from the epoch (no rounding drift): whole nanoseconds, rounded down.
+    auto startOf = [&](std::int64_t frame) { return epoch_ + frame * Second / framesPerSecond_; };
+    if (!scheduled_ || now > startOf(frameIndex_ + 1 + ResyncFrames)) {
         // The first frame, or far behind: the frame that ends now starts a new schedule.
+        scheduled_ = true;
         epoch_ = now;
         frameIndex_ = 0;
     }
@@ -72,20 +80,34 @@ void FramePacer::WaitForNextFrame() {
     WaitUntil(startOf(frameIndex_));
 }
 
-void FramePacer::WaitUntil(Uint64 until) {
-    Uint64 current = SDL_GetPerformanceCounter();
-    const Uint64 margin = Margin();
-    if (until > current + margin) {
-        const Uint64 wakeAt = until - margin;
-        std::this_thread::sleep_for(
-            std::chrono::nanoseconds(static_cast<long long>((wakeAt - current) * 1000000000ull / frequency_)));
-        current = SDL_GetPerformanceCounter();
-        overslept_[nextSleep_] = current > wakeAt ? current - wakeAt : 0;
-        nextSleep_ = (nextSleep_ + 1) % overslept_.size();
+void FramePacer::WaitUntil(std::int64_t until) {
+    std::int64_t now = clock_.Now();
+    const std::int64_t early = EarlyBy();
+    if (until - now > early) {
+        const std::int64_t wakeAt = until - early;
+        clock_.SleepUntil(wakeAt);
+        now = clock_.Now();
+        Learn(now - wakeAt);
     }
-    while (current < until) {
-        std::this_thread::yield();
-        current = SDL_GetPerformanceCounter();
+    while (now < until) {
+        clock_.SleepUntil(std::min(until, now + Nap));
+        now = clock_.Now();
+    }
+}
+
+void FramePacer::Learn(std::int64_t overslept) {
+    const std::int64_t needed = 2 * std::max<std::int64_t>(overslept, 0) + SpareMargin;
+    if (needed > margin_) {
+        margin_ = std::min(needed, MostMargin);
+        goodRun_ = 0;
+        runLongest_ = 0;
+        return;
+    }
+    runLongest_ = std::max(runLongest_, overslept);
+    if (++goodRun_ >= GoodRunLength) {
+        margin_ = std::max({margin_ / 2, 2 * runLongest_ + SpareMargin, LeastMargin});
+        goodRun_ = 0;
+        runLongest_ = 0;
     }
 }
 

@@ -1,44 +1,47 @@
-// The frame pacer: holds a loop to 60 frames a second on the performance
-// counter. Called as a frame ends, it returns when the next frame is due. It
-// schedules by target time, so it does not drift, and starts a new schedule
-// when it has fallen far behind (after a stall or a pause).
+// The frame pacer: holds a loop to 60 frames a second on the monotonic clock.
+// Called as a frame ends, it returns when the next frame is due. It schedules
+// by target time, so it does not drift, and starts a new schedule when it has
+// fallen far behind (after a stall or a pause). It sleeps until a margin
+// before each frame's time and naps through the rest; the margin is learnt
+// from how late this machine wakes a sleeper.
 #ifndef NIKU_PLATFORM_SDL_DISPLAY_PACER_H
 #define NIKU_PLATFORM_SDL_DISPLAY_PACER_H
 
-#include <SDL_stdinc.h>
+#include "platform/sdl/display/pacer_clock.h"
 
-#include <array>
-#include <cstddef>
+#include <cstdint>
 
 namespace sdl {
 
 class FramePacer {
 public:
-    explicit FramePacer(int framesPerSecond);
+    // Holds `framesPerSecond` on `clock` (the system's monotonic clock unless
+    // a test brings its own; it must outlive the pacer).
+    explicit FramePacer(int framesPerSecond, PacerClock& clock = MonotonicClock());
     // Waits until the next frame's start: a frame after the first call (or
     // after a new schedule began), on the schedule's 60ths of a second after that.
     void WaitForNextFrame();
-    // Forgets the schedule: the next wait starts a new one.
+    // Forgets the schedule (not the margin): the next wait starts a new one.
     void Reset();
-    // How long before a frame's time the pacer now stops sleeping, in microseconds.
+    // How long before a frame's time the pacer now stops its long sleep, in microseconds.
     double WakeMarginMicroseconds() const;
 
 private:
-    // Sleeps until `until`, then waits out the rest awake.
-    void WaitUntil(Uint64 until);
-    // How many ticks before a frame's time the next sleep ends: twice the
-    // longest recent oversleep and a spare, within bounds.
-    Uint64 Margin() const;
+    // Sleeps until the margin before `until`, then naps until `until`.
+    void WaitUntil(std::int64_t until);
+    // Learns from a sleep that ended `overslept` nanoseconds after its deadline.
+    void Learn(std::int64_t overslept);
+    // The margin the next sleep keeps, in nanoseconds.
+    std::int64_t EarlyBy() const;
 
-    // Sleeps remembered to choose the margin: ten seconds of frames.
-    static constexpr std::size_t RememberedSleeps = 600;
-
-    Uint64 frequency_;      // performance counter ticks a second
-    int framesPerSecond_;   // frames a second to hold
-    Uint64 epoch_ = 0;      // counter value when frame 0 of the current schedule ended (0: none)
-    Uint64 frameIndex_ = 0; // the frame the last wait led into: frame n starts at epoch_ + n/60 s
-    std::array<Uint64, RememberedSleeps> overslept_{};  // how late each recent sleep ended, ticks
-    std::size_t nextSleep_ = 0;  // where in overslept_ the next sleep is noted
+    PacerClock& clock_;
+    std::int64_t framesPerSecond_;   // frames a second to hold
+    bool scheduled_ = false;         // a schedule is running (epoch_ and frameIndex_ hold)
+    std::int64_t epoch_ = 0;         // when frame 0 of the current schedule ended, ns
+    std::int64_t frameIndex_ = 0;    // the frame the last wait led into: frame n starts at epoch_ + n/60 s
+    std::int64_t margin_;            // learnt: how much earlier than a frame's time to end the long sleep, ns
+    int goodRun_ = 0;                // sleeps in a row that the margin covered with room to spare
+    std::int64_t runLongest_ = 0;    // the longest oversleep of that run, ns
 };
 
 }  // namespace sdl

@@ -9,9 +9,11 @@
 //   framebuffer (MIT-SHM under X11). No OpenGL driver is loaded: without a
 //   graphics device that would be a software rasteriser of tens of megabytes,
 //   slower than our own scaler.
-// - accelerated: SDL's renderer with vsync. The frame is a streaming texture,
-//   enlarged by the whole multiple into a render target with nearest
-//   sampling, then drawn to the window with linear sampling.
+// - accelerated: SDL's renderer. The frame is a streaming texture, enlarged
+//   by the whole multiple into a render target with nearest sampling, then
+//   drawn to the window with linear sampling. Its presents wait for the
+//   display's refresh (vsync) only when the display paces the game
+//   (screen.cpp): made without, it is given vsync by SetVsync.
 // The machine is taken to have a graphics device when a DRM render node
 // (/dev/dri/renderD*) exists and the display can use it: under X11, the X
 // server offers DRI3 or DRI2 (Xvfb, Xvnc and remote displays offer neither);
@@ -107,7 +109,7 @@ struct PathChosen {
 PathChosen chosen;
 
 bool StartRenderer() {
-    presenter.renderer = SDL_CreateRenderer(presenter.window, -1, SDL_RENDERER_PRESENTVSYNC);
+    presenter.renderer = SDL_CreateRenderer(presenter.window, -1, 0);
     if (presenter.renderer == nullptr) {
         return false;
     }
@@ -331,6 +333,36 @@ void ShowLastFrame() {
     } else if (ComposeInFramebuffer()) {
         SDL_UpdateWindowSurface(presenter.window);
     }
+}
+
+bool SetVsync(bool on) {
+    if (presenter.renderer == nullptr) {
+        return false;  // the window's plain framebuffer never waits for the display
+    }
+    SDL_RenderSetVSync(presenter.renderer, on ? 1 : 0);
+    if (!on) {
+        return false;
+    }
+    // Where the driver cannot wait for the display, SDL imitates vsync with a
+    // delay of whole milliseconds after each present and still reports it on:
+    // always for its software renderer, and for OpenGL when the swap interval
+    // would not take. That is no vsync, and a second pacer beside ours.
+    SDL_RendererInfo info{};
+    bool real = SDL_GetRendererInfo(presenter.renderer, &info) == 0 &&
+                (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+    if (real && std::strncmp(info.name, "opengl", 6) == 0) {
+        real = SDL_GL_GetSwapInterval() != 0;
+    }
+    if (!real) {
+        SDL_RenderSetVSync(presenter.renderer, 0);
+    }
+    return real;
+}
+
+bool VsyncOn() {
+    SDL_RendererInfo info{};
+    return presenter.renderer != nullptr && SDL_GetRendererInfo(presenter.renderer, &info) == 0 &&
+           (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 }
 
 bool ReadWindowPicture(int& width, int& height, std::vector<std::uint32_t>& pixels) {

@@ -22,6 +22,11 @@ void PresentBackBuffer();
 // Shows the last presented frame at the window's current size (nothing
 // before presenting has started).
 void ShowLastFrame();
+// Turns waiting for the display's refresh at each present on or off; true
+// when it is now on. Only the accelerated path can, and only where the
+// driver waits for the display itself (SDL's imitation of vsync is turned
+// off again and counts as none).
+bool SetVsync(bool on);
 
 }  // namespace sdl
 

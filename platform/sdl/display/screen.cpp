@@ -1,12 +1,19 @@
 // The back buffer as the game sees it: a 640 x 480 surface that keeps its
 // picture across flips. ClearBackBuffer's clear waits for the next drawing
 // (see BeforeDrawing); a flip presents the back buffer, scaled to the window
-// (present.cpp), and then waits for the pacer.
+// (present.cpp), and then waits for the next frame's time: the display's
+// refresh or the pacer's schedule, as chosen when the window opens
+// (pacing_choice.h).
 #include "platform/sdl/display/display.h"
 
+#include "platform/common/report.h"
 #include "platform/sdl/display/pacer.h"
+#include "platform/sdl/display/pacing_choice.h"
 #include "platform/sdl/display/present.h"
 #include "platform/sdl/display/window.h"
+
+#include <cstdlib>
+#include <cstring>
 
 namespace sdl {
 namespace {
@@ -14,14 +21,48 @@ namespace {
 // The screen between the game's clear and flip calls.
 struct Screen {
     bool clearPending = false;          // a clear was asked for and not carried out yet
+    Pacing pacing = Pacing::Pacer;      // who holds the frames to 60 a second (chosen in OpenDisplay)
     bool paced = true;                  // FlipFrame holds 60 frames a second (a measurement hook)
     void (*flipObserver)() = nullptr;   // called after each presented frame (a measurement hook)
+    double displayHzForTests = -1;      // the display's refresh as a test sets it (negative: the display's own)
 };
 
 Screen screen;
 
-// Holds FlipFrame to 60 frames a second.
+// Holds FlipFrame to 60 frames a second when the display does not.
 FramePacer pacer(60);
+
+// The refresh rate of the display the window opened on, in hertz (0: unknown,
+// as under Xvfb and on SDL's headless drivers).
+double DisplayHz() {
+    if (screen.displayHzForTests >= 0) {
+        return screen.displayHzForTests;
+    }
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(GameWindow());
+    return SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 ? mode.refresh_rate : 0;
+}
+
+// NIKU_MATSURI_VERBOSE set (and not 0): the program says on standard error
+// what it chose at start-up.
+bool Verbose() {
+    const char* value = std::getenv("NIKU_MATSURI_VERBOSE");
+    return value != nullptr && *value != '\0' && std::strcmp(value, "0") != 0;
+}
+
+// Lets the display pace the frames when it can wait for its refresh at
+// 60 Hz; else turns vsync off and leaves them to the pacer.
+void SettlePacing() {
+    const bool vsync = SetVsync(true);
+    const double hz = DisplayHz();
+    screen.pacing = ChoosePacing(vsync, hz);
+    if (screen.pacing == Pacing::Pacer && vsync) {
+        SetVsync(false);
+    }
+    if (Verbose()) {
+        platform::ReportLine(DescribePacing(screen.pacing, vsync, hz));
+    }
+}
 
 }  // namespace
 
@@ -33,6 +74,8 @@ bool OpenDisplay(std::string& reason) {
     if (!StartPresenting(GameWindow(), reason)) {
         return false;
     }
+    SettlePacing();
+    pacer.Reset();
     ShowGameWindow();
     ShowLastFrame();  // black until the first frame
     return true;
@@ -72,8 +115,9 @@ void FlipFrame() {
     }
     // A frame is shown as soon as it is drawn, and the wait comes after it:
     // the game's next key read falls at the start of the next frame, so a
-    // press waits for the frame that answers it no longer than it must.
-    if (screen.paced) {
+    // press waits for the frame that answers it no longer than it must. When
+    // the display paces, the present itself waited for its refresh.
+    if (screen.paced && screen.pacing == Pacing::Pacer) {
         pacer.WaitForNextFrame();
     }
 }
@@ -88,6 +132,17 @@ void ResetPacer() {
 
 void SetPaced(bool paced) {
     screen.paced = paced;
+    if (screen.pacing == Pacing::Display) {
+        SetVsync(paced);
+    }
+}
+
+bool DisplayPaces() {
+    return screen.pacing == Pacing::Display;
+}
+
+void SetDisplayHzForTests(double hz) {
+    screen.displayHzForTests = hz;
 }
 
 void SetFlipObserver(void (*observer)()) {

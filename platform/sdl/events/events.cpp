@@ -1,6 +1,13 @@
 // The event pump and the activity gate (events.h): every SDL event is taken
 // here and handed down to the part it concerns; the window's activity, its
 // title and its closing are followed here.
+//
+// Asking SDL for new events (SDL_PumpEvents, which SDL_PollEvent does first)
+// reads the X connection: several system calls, and a round of the X
+// server's attention. The game's calls ask for it once a frame, after the
+// frame's wait (TakeFrameEvents); the gate of every other call only takes
+// what that pump queued (SDL_PeepEvents), unless the game has stopped
+// presenting frames, when the gate pumps again after StalePumpMs.
 #include "platform/sdl/events/events.h"
 
 #include "platform/keycodes.h"
@@ -26,6 +33,7 @@ struct EventState {
     unsigned long presses = 0;     // key (but Caps Lock, Kana, Kanji, Alt, M), mouse and joypad
                                    // button presses seen as events: WaitForAnyPress catches a tap
                                    // shorter than its polling
+    Uint64 lastPumpMs = 0;         // SDL_GetTicks64 when events were last asked for
 };
 
 EventState state;
@@ -178,6 +186,26 @@ bool AnyInputHeld() {
 // that gives it elsewhere must not keep the game from starting.
 constexpr Uint64 FocusWaitMs = 500;
 
+// How long the gate goes on taking only queued events when no frame has
+// asked for new ones: three frames (the game is loading, or sleeping
+// between READY and GO), after which each gate call asks again.
+constexpr Uint64 StalePumpMs = 50;
+
+// Handles the events already queued, without asking the display for more.
+void HandleQueuedEvents() {
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        HandleEvent(event);
+    }
+}
+
+// Asks the display (and the joysticks) for new events, then handles them.
+void PumpAndHandle() {
+    SDL_PumpEvents();
+    state.lastPumpMs = SDL_GetTicks64();
+    HandleQueuedEvents();
+}
+
 }  // namespace
 
 void StartEvents() {
@@ -207,35 +235,27 @@ void WaitForFocusAtStart() {
 }
 
 void DrainEvents() {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        HandleEvent(event);
-    }
+    PumpAndHandle();
 }
 
-void WaitWhileInactiveBeforeDrawing() {
-    if (!state.following) {
-        return;
-    }
-    SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-        HandleEvent(event);
-    }
-    if (!state.active && !state.closing) {
-        WaitWhileInactive();
-    }
+void TakeFrameEvents() {
+    PumpAndHandle();
 }
 
 void WaitWhileInactive() {
     if (!state.following) {
         return;
     }
-    DrainEvents();
+    if (SDL_GetTicks64() - state.lastPumpMs > StalePumpMs) {
+        PumpAndHandle();
+    } else {
+        HandleQueuedEvents();
+    }
     while (!state.active && !state.closing) {
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, 100)) {
             HandleEvent(event);
-            DrainEvents();
+            PumpAndHandle();
         }
     }
 }

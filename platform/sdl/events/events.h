@@ -22,16 +22,20 @@ void EndEvents();
 // learns the keys held by then, before the game's first key read.
 void WaitForFocusAtStart();
 
-// Handles every pending event.
+// Asks the display for new events and handles every pending one (at
+// start-up, in the final wait, for the test hooks).
 void DrainEvents();
-// The gate of the game's calls: handles every pending event; then, while the
-// window is inactive, keeps handling events, sleeping between them, and
-// returns when it is active again or closing.
+// The frame's one pump: asks the display for new events and handles them.
+// Called right after the frame's wait, so that the next frame's key reads
+// see the newest input; the gate below only takes what is already queued.
+void TakeFrameEvents();
+// The gate of the game's calls, made several times a frame (the drawing
+// calls dozens of times): handles the events already queued, asking the
+// display for new ones only when no frame has done so for a while (the game
+// is not presenting frames); then, while the window is inactive, keeps
+// handling events, sleeping between them, and returns when it is active
+// again or closing.
 void WaitWhileInactive();
-// The same for the drawing calls, made dozens of times a frame: only the
-// events already queued (the last key read, clear or flip asked the display
-// for new ones) are handled before the activity is looked at.
-void WaitWhileInactiveBeforeDrawing();
 // Waits until every key and button is up and then one goes down (a press
 // seen as an event counts too); returns at once when the window is closing.
 // The window's title says meanwhile that any key ends the game.

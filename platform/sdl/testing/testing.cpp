@@ -97,6 +97,18 @@ std::string PresentPath() {
     return sdl::PresentsAccelerated() ? "accelerated" : "software";
 }
 
+void SetDisplayRate(double hz) {
+    sdl::SetDisplayHzForTests(hz);
+}
+
+bool DisplayPaces() {
+    return sdl::DisplayPaces();
+}
+
+bool VsyncOn() {
+    return sdl::VsyncOn();
+}
+
 std::string AudioDriver() {
     return sdl::SoundDriverName();
 }

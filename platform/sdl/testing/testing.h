@@ -37,6 +37,13 @@ void WindowPlace(int& x, int& y, int& width, int& height);
 bool WindowFullScreen();
 // "accelerated" or "software": how frames reach the window.
 std::string PresentPath();
+// The refresh rate in hertz the display is taken to have when the platform
+// starts next (SDL's headless drivers report none); negative: the display's own.
+void SetDisplayRate(double hz);
+// True when the display's vsync paces the frames, false when the pacer does.
+bool DisplayPaces();
+// True while each present waits for the display's refresh.
+bool VsyncOn();
 
 // The sounds: instances playing, their channels, decoded length, mixer rate,
 // background decoding (declared with the sounds themselves).
