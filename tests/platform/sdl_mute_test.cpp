@@ -114,8 +114,7 @@ TEST_F(MuteTest, MDoesNotEndTheWaitForAnyKey) {
 }
 
 TEST_F(MuteTest, SoundsPlayOnUnheardWhileMuted) {
-    sdltest::WriteSineWav("tone.wav", 2.0, 440.0);
-    if (!sdltest::EncodeMp3("tone.wav", "tone.mp3", 64)) {
+    if (!sdltest::WriteSineMp3("tone.mp3", 2.0)) {
         GTEST_SKIP() << "lame is not installed";
     }
     int tone = LoadSoundFile("tone.mp3", 3, -1);

@@ -4,8 +4,6 @@
 #include "platform/sdl/testing/testing.h"
 #include "tests/platform/sdl_test_support.h"
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -202,31 +200,6 @@ TEST_F(PicturesTest, StretchedAndMirroredAtManySizesSampleTheRightEnds) {
     }
 }
 
-TEST_F(PicturesTest, HandleMinusOneAndUnknownHandlesDrawNothing) {
-    ClearBackBuffer();
-    EXPECT_EQ(DrawImageAt(0, 0, -1, 1), -1);
-    EXPECT_EQ(DrawImageStretched(0, 0, 100, 100, -1, 1), -1);
-    EXPECT_EQ(DrawImageAt(0, 0, 12345, 0), -1);
-    EXPECT_EQ(CountPixels(ReadBackBufferPixels(), 0), 640 * 480);
-}
-
-TEST_F(PicturesTest, MissingBrokenAndTruncatedFilesGiveMinusOne) {
-    EXPECT_EQ(LoadImageFile("missing.png", 0), -1);
-    {
-        std::ofstream garbage("garbage.png", std::ios::binary);
-        garbage << "this is not a picture at all";
-    }
-    EXPECT_EQ(LoadImageFile("garbage.png", 0), -1);
-    std::vector<std::uint32_t> noise(64 * 64);
-    for (size_t i = 0; i < noise.size(); ++i) {
-        noise[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u);
-    }
-    sdltest::WritePng("cut.png", 64, 64, noise, true);
-    ASSERT_GE(LoadImageFile("cut.png", 0), 0);
-    sdltest::Truncate("cut.png", sdltest::FileSize("cut.png") / 2);
-    EXPECT_EQ(LoadImageFile("cut.png", 0), -1);
-}
-
 TEST_F(PicturesTest, PicturesBeyondTheSizeLimitGiveMinusOne) {
     // A damaged header would otherwise have the decoder ask for gigabytes.
     sdltest::WriteSolidPng("tall.png", 1, 16384, 0xFFFF0000, false);
@@ -237,15 +210,6 @@ TEST_F(PicturesTest, PicturesBeyondTheSizeLimitGiveMinusOne) {
     EXPECT_EQ(LoadImageFile("wider.png", 0), -1);
     sdltest::WriteSolidPng("larger.png", 4097, 4096, 0xFFFF0000, false);
     EXPECT_EQ(LoadImageFile("larger.png", 0), -1);
-}
-
-TEST_F(PicturesTest, PathWithTrailByte5COpens) {
-    // 表 is 0x95 0x5C in CP932: the 0x5C must not be taken for a separator.
-    sdltest::WriteSolidPng("表.png", 4, 4, 0xFFFF0000, false);
-    EXPECT_GE(LoadImageFile("\x95\x5C.png", 0), 0);
-    std::filesystem::create_directory("素材");
-    sdltest::WriteSolidPng("素材/表.png", 4, 4, 0xFFFF0000, false);
-    EXPECT_GE(LoadImageFile(sdltest::Cp932("素材\\表.png").c_str(), 0), 0);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // Sound on the SDL backend (SDL's dummy audio driver): MP3 loading, instances,
-// looping, stopping, background decoding of long tracks, broken files.
+// looping, stopping, background decoding of long tracks, and the start
+// without a sound device. (Broken files: sdl_broken_files_test.cpp.)
 #include "platform/platform.h"
 #include "platform/sdl/testing/testing.h"
 #include "tests/platform/sdl_test_support.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -15,25 +17,15 @@ namespace {
 
 using platform::sdl_testing::SoundInstanceCount;
 
-class SoundTest : public sdltest::PlatformTest {
-protected:
-    // Writes an MP3 of a sine tone; skips the test when lame is missing.
-    bool MakeMp3(const std::string& name, double seconds, int kbps = 64) {
-        sdltest::WriteSineWav(name + ".wav", seconds, 440.0);
-        return sdltest::EncodeMp3(name + ".wav", name, kbps);
-    }
-};
+class SoundTest : public sdltest::PlatformTest {};
 
-#define MAKE_MP3_OR_SKIP(...)                                  \
-    do {                                                      \
-        if (!MakeMp3(__VA_ARGS__)) {                          \
-            GTEST_SKIP() << "lame is not installed";          \
-        }                                                     \
+// Writes an MP3 of a sine tone; skips the test when lame is missing.
+#define MAKE_MP3_OR_SKIP(...)                             \
+    do {                                                  \
+        if (!sdltest::WriteSineMp3(__VA_ARGS__)) {        \
+            GTEST_SKIP() << "lame is not installed";      \
+        }                                                 \
     } while (0)
-
-TEST_F(SoundTest, WithoutADeviceTheGameRunsSilentOnTheDummyDriver) {
-    EXPECT_EQ(platform::sdl_testing::AudioDriver(), "dummy");
-}
 
 TEST_F(SoundTest, FourthStartRestartsTheOldestInstanceAndStopStopsAll) {
     MAKE_MP3_OR_SKIP("effect.mp3", 2.0);
@@ -87,28 +79,7 @@ TEST_F(SoundTest, DecodedSoundIsExactlyAsLongAsItsSourceSoLoopsHaveNoGap) {
     EXPECT_NEAR(platform::sdl_testing::SoundSampleFrames(track), 12 * 44100, 2);
 }
 
-TEST_F(SoundTest, HandleMinusOnePlaysNothing) {
-    EXPECT_EQ(PlaySoundHandle(-1, PlayModeOnce, 1), -1);
-    EXPECT_EQ(PlaySoundHandle(-1, PlayModeLoop, 1), -1);
-    EXPECT_EQ(StopSoundHandle(-1), -1);
-    EXPECT_EQ(PlaySoundHandle(77, PlayModeOnce, 1), -1);
-    EXPECT_EQ(SoundInstanceCount(-1), 0);
-}
-
-TEST_F(SoundTest, MissingBrokenAndTruncatedFilesGiveMinusOne) {
-    EXPECT_EQ(LoadSoundFile("missing.mp3", 3, -1), -1);
-    {
-        std::ofstream garbage("garbage.mp3", std::ios::binary);
-        garbage << "no sound in here";
-    }
-    EXPECT_EQ(LoadSoundFile("garbage.mp3", 3, -1), -1);
-    MAKE_MP3_OR_SKIP("cut.mp3", 1.0);
-    ASSERT_GE(LoadSoundFile("cut.mp3", 3, -1), 0);
-    sdltest::Truncate("cut.mp3", 100);
-    EXPECT_EQ(LoadSoundFile("cut.mp3", 3, -1), -1);
-}
-
-TEST_F(SoundTest, OnlyTheFramesReachTheDecoderAndOtherFormatsGiveMinusOne) {
+TEST_F(SoundTest, OnlyTheFramesReachTheDecoder) {
     MAKE_MP3_OR_SKIP("plain.mp3", 0.5);
     std::ifstream in("plain.mp3", std::ios::binary);
     const std::string frames{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -126,19 +97,6 @@ TEST_F(SoundTest, OnlyTheFramesReachTheDecoderAndOtherFormatsGiveMinusOne) {
     ASSERT_GE(plain, 0);
     ASSERT_GE(tagged, 0);
     EXPECT_EQ(platform::sdl_testing::SoundSampleFrames(tagged), platform::sdl_testing::SoundSampleFrames(plain));
-
-    // The game's sounds are MP3: a WAV under an MP3's name is not decoded.
-    sdltest::WriteSineWav("wave.mp3", 0.5, 440.0);
-    EXPECT_EQ(LoadSoundFile("wave.mp3", 3, -1), -1);
-}
-
-TEST_F(SoundTest, MidFileTruncationGivesMinusOne) {
-    MAKE_MP3_OR_SKIP("half.mp3", 1.0);
-    sdltest::Truncate("half.mp3", sdltest::FileSize("half.mp3") / 2 + 7);
-    EXPECT_EQ(LoadSoundFile("half.mp3", 3, -1), -1);
-    MAKE_MP3_OR_SKIP("long.mp3", 12.0, 128);
-    sdltest::Truncate("long.mp3", sdltest::FileSize("long.mp3") - 100);
-    EXPECT_EQ(LoadSoundFile("long.mp3", 3, -1), -1);
 }
 
 TEST_F(SoundTest, LongTracksDecodeInTheBackgroundAndPlayWhenReady) {
@@ -186,9 +144,18 @@ TEST_F(SoundTest, ProgramEndingWhileDecodingWithoutEndPlatformExitsCleanly) {
     EXPECT_EQ(status, 4) << errors;
 }
 
-TEST_F(SoundTest, PathWithTrailByte5COpens) {
-    MAKE_MP3_OR_SKIP("表.mp3", 0.3);
-    EXPECT_GE(LoadSoundFile("\x95\x5C.mp3", 3, -1), 0);
+// Run with an audio driver that cannot open, as on a machine without a sound
+// device: the game starts, silent, and says so in one line.
+TEST(SoundStart, WithoutADeviceTheGameRunsSilentOnTheDummyDriver) {
+    const std::string folder = sdltest::MakeTempFolder();
+    std::string errors;
+    const int status = sdltest::RunHelper({"NIKU_MATSURI_LOCK=" + folder + "/lock", "SDL_VIDEODRIVER=dummy",
+                                           "SDL_AUDIODRIVER=no-such-device", "XDG_CONFIG_HOME=" + folder + "/config"},
+                                          {"init"}, errors);
+    sdltest::RemoveFolder(folder);
+    EXPECT_EQ(status, 0) << errors;
+    EXPECT_NE(errors.find("running silent"), std::string::npos) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
 }
 
 }  // namespace

@@ -115,6 +115,13 @@ bool EncodeMp3(const std::string& wav, const std::string& mp3, int kbps) {
     return std::system(command.c_str()) == 0;
 }
 
+bool WriteSineMp3(const std::string& path, double seconds, int kbps) {
+    WriteSineWav(path + ".wav", seconds, 440.0);
+    const bool encoded = EncodeMp3(path + ".wav", path, kbps);
+    std::filesystem::remove(path + ".wav");
+    return encoded;
+}
+
 void Truncate(const std::string& path, long bytes) {
     std::filesystem::resize_file(path, static_cast<std::uintmax_t>(bytes));
 }

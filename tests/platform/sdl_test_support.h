@@ -34,6 +34,8 @@ void WriteSolidPng(const std::string& path, int width, int height, std::uint32_t
 void WriteSineWav(const std::string& path, double seconds, double frequency);
 // Encodes a WAV to MP3 with lame; false when lame is not installed.
 bool EncodeMp3(const std::string& wav, const std::string& mp3, int kbps);
+// Writes an MP3 of a 440 Hz sine tone; false when lame is not installed.
+bool WriteSineMp3(const std::string& path, double seconds, int kbps = 64);
 // Keeps only the first bytes of a file.
 void Truncate(const std::string& path, long bytes);
 long FileSize(const std::string& path);

@@ -213,17 +213,4 @@ TEST_F(TextTest, CacheIsBounded) {
     EXPECT_GT(stats.entries, 0u);
 }
 
-TEST_F(TextTest, FontHandleMinusOneDrawsNothing) {
-    ClearBackBuffer();
-    EXPECT_EQ(DrawFormattedTextToHandle(0, 0, MakeColor(255, 255, 255), -1, "%d", 5), -1);
-    EXPECT_EQ(DrawFormattedTextToHandle(0, 0, MakeColor(255, 255, 255), 999, "%d", 5), -1);
-    EXPECT_EQ(LitPixels(ReadBackBufferPixels()), 0);
-}
-
-TEST_F(TextTest, MakeColorPacksRedGreenBlue) {
-    EXPECT_EQ(MakeColor(0x12, 0x34, 0x56), 0x123456u);
-    EXPECT_EQ(MakeColor(255, 255, 255), 0xFFFFFFu);
-    EXPECT_EQ(MakeColor(0, 0, 0), 0u);
-}
-
 }  // namespace
