@@ -1,3 +1,5 @@
+// Code page 932 through the C library's iconv (glibc's knows CP932), on
+// Linux. Builds whose C library has no such iconv use text_encoding_table.cpp.
 #include "platform/common/text_encoding.h"
 
 #include <iconv.h>
@@ -57,16 +59,6 @@ std::string Convert(const char* to, const char* from, std::string_view input,
 
 std::string DecodeCp932(std::string_view cp932) {
     return Convert("UTF-8", "CP932", cp932, "\xEF\xBF\xBD", Cp932Skip);
-}
-
-std::string DecodeGamePath(std::string_view cp932Path) {
-    std::string path = DecodeCp932(cp932Path);
-    for (char& c : path) {
-        if (c == '\\') {
-            c = '/';
-        }
-    }
-    return path;
 }
 
 std::string EncodeCp932(std::string_view utf8) {
