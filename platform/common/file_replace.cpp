@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/common/file_stored.h"
 #include "platform/common/report.h"
 #include "platform/common/text_encoding.h"
 #include "platform/platform.h"
@@ -189,6 +190,7 @@ bool ReplaceFile(const std::string& path, const std::string& contents, std::stri
         why = Failure("cannot flush the folder " + folder);
         ReportLine("stored " + target + ", but " + why);
     }
+    FileStored(target);
     return true;
 }
 

@@ -4,5 +4,6 @@ set(platform_common_target_sources
   common/text_encoding.cpp
   common/folders.cpp
   common/file_replace.cpp
+  common/file_stored_disk.cpp
   common/small_file.cpp
 )

@@ -2,13 +2,25 @@
 # folders and /proc for where the game's files are, flock for the lock,
 # ALSA's messages quietened, a display (X11 or Wayland) looked for before
 # video starts.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
+pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
+pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+find_package(Threads REQUIRED)
+set(platform_sdl_sdl_libraries
+  PkgConfig::SDL2 PkgConfig::SDL2_IMAGE PkgConfig::SDL2_TTF PkgConfig::SDL2_MIXER Threads::Threads)
+
+# The pacer's clock: POSIX's monotonic clock and clock_nanosleep.
+set(platform_sdl_pacer_clock display/pacer_clock.cpp)
 
 set(platform_sdl_target_sources
   api/video_linux.cpp
   draw/fonts_fontconfig.cpp
   files/folders_linux.cpp
   files/lock_linux.cpp
+  sound/decode_on_thread.cpp
   sound/quiet_alsa_linux.cpp
 )
 set(platform_sdl_target_libraries PkgConfig::FONTCONFIG ${CMAKE_DL_LIBS})

@@ -141,6 +141,9 @@ TEST_F(WindowTest, TitleSaysThatTheGameIsPausedWhileTheWindowIsInactive) {
         {SDL_WINDOWEVENT_MINIMIZED, paused},    {SDL_WINDOWEVENT_FOCUS_LOST, paused},
         {SDL_WINDOWEVENT_RESTORED, paused},     // still without the focus
         {SDL_WINDOWEVENT_FOCUS_GAINED, playing},
+        {SDL_WINDOWEVENT_HIDDEN, paused},       // a browser's tab in the background
+        {SDL_WINDOWEVENT_FOCUS_LOST, paused},   {SDL_WINDOWEVENT_FOCUS_GAINED, paused},
+        {SDL_WINDOWEVENT_SHOWN, playing},
     };
     int index = 0;
     for (const Step& step : steps) {

@@ -32,7 +32,11 @@ struct FontSpec {
     int size = 16;             // pixel size (the TrueType size at 72 dpi)
     bool antialiased = false;  // smoothed glyphs (font type 2) or mono
     bool italic = false;       // slanted
-    auto operator<=>(const FontSpec&) const = default;
+    // By every field (not <=>: the browser build's C++ library has no
+    // three-way comparison of strings yet).
+    bool operator<(const FontSpec& other) const {
+        return std::tie(face, size, antialiased, italic) < std::tie(other.face, other.size, other.antialiased, other.italic);
+    }
 };
 
 // The key of an open TTF_Font: face file, face index, size, mono hinting, italic.

@@ -27,6 +27,8 @@ struct EventState {
     bool active = true;            // window counts as active: starts so, changed only by events
     bool focusLost = false;        // a focus-lost event came with no focus-gained since
     bool minimized = false;        // a minimised event came with no restored since
+    bool hidden = false;           // a hidden event came with no shown since (a browser's tab
+                                   // in the background, a window unmapped)
     bool closing = false;          // SDL_QUIT or a window-close event was seen: sticky
     bool waitingToEnd = false;     // inside WaitForAnyPress: the title says a key ends the game
     const char* title = nullptr;   // the window's title now (one of the texts below)
@@ -55,7 +57,7 @@ void ShowTitle() {
 
 void UpdateActivity() {
     bool wasActive = state.active;
-    state.active = !state.focusLost && !state.minimized;
+    state.active = !state.focusLost && !state.minimized && !state.hidden;
     if (state.active && !wasActive) {
         ResetPacer();
     }
@@ -96,6 +98,12 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_MAXIMIZED:
             state.minimized = false;
             RepaintWindow();
+            break;
+        case SDL_WINDOWEVENT_HIDDEN:
+            state.hidden = true;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+            state.hidden = false;
             break;
         case SDL_WINDOWEVENT_EXPOSED:
             // Also while the game stands still (in the background, in the

@@ -7,7 +7,8 @@
 // Start-up stays fast: a file of BackgroundDecodeBytes or more (the music
 // tracks, 20 s to a minute) is read and checked at load, but decoded on one
 // background thread; a play asked for before the decode is done starts the
-// moment it is done (a stop before then cancels it). Effects decode at once.
+// moment it is done (a stop before then cancels it). Effects decode at once,
+// and so does everything where there are no threads (BackgroundDecoding).
 //
 // No audio device: the mixer is reopened on SDL's "dummy" driver, so the game
 // runs silent and its loads still give handles.
@@ -338,7 +339,7 @@ int LoadSound(const std::string& file, int bufferCount) {
     bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(frames->begin));
     auto item = std::make_unique<Sound>();
     item->maxInstances = std::clamp(bufferCount, 1, 16);
-    if (static_cast<long>(bytes.size()) < BackgroundDecodeBytes) {
+    if (static_cast<long>(bytes.size()) < BackgroundDecodeBytes || !BackgroundDecoding()) {
         item->chunk = Decode(bytes.data(), bytes.size());
         if (item->chunk == nullptr) {
             return -1;

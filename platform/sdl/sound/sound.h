@@ -54,6 +54,13 @@ bool SoundDecodesInBackground(int sound);
 // The name of the audio driver in use ("dummy" when there was no device).
 const char* SoundDriverName();
 
+// ---- decode_<where>.cpp ---------------------------------------------------
+
+// True where large sounds may be decoded on a background thread
+// (decode_on_thread.cpp); false where there are no threads and every sound
+// is decoded as it loads (decode_at_load.cpp).
+bool BackgroundDecoding();
+
 // ---- quiet_<library>_<target>.cpp ----------------------------------------
 
 // Keeps the system's audio library from printing messages of its own when
