@@ -1,0 +1,48 @@
+// The folder the game keeps its files in, in a browser (emscripten's
+// --pre-js): /save, held between visits in IndexedDB, the browser's lasting
+// storage for the page (emscripten's IDBFS). Its files are read in before
+// the program starts, a run dependency holding main() back until that first
+// sync is done, so the game finds its best weight and settings as it left
+// them. After each store (file_stored_idbfs.cpp) Module.nikuKeepFiles()
+// writes the folder through, one sync at a time: a store made while one
+// runs is written by another right after it.
+//
+// Where the browser keeps nothing for the page (storage turned off), the
+// game plays on and says once, on the page, that a record lasts only until
+// the page closes.
+Module["preRun"] = [].concat(Module["preRun"] || []);
+Module["preRun"].push(function () {
+  FS.mkdir("/save");
+  FS.mount(IDBFS, {}, "/save");
+  addRunDependency("niku-kept-files");
+  FS.syncfs(true, function (error) {
+    if (error) {
+      Module["nikuNotice"] && Module["nikuNotice"]("This browser keeps nothing for the page: the best weight lasts until the page closes.");
+    }
+    removeRunDependency("niku-kept-files");
+  });
+});
+
+(function () {
+  var running = false;
+  var again = false;
+  // Stores written through so far (the page's tests wait on it).
+  Module["nikuFilesKept"] = 0;
+  Module["nikuKeepFiles"] = function keep() {
+    if (running) {
+      again = true;
+      return;
+    }
+    running = true;
+    FS.syncfs(false, function (error) {
+      running = false;
+      if (!error) {
+        Module["nikuFilesKept"]++;
+      }
+      if (again) {
+        again = false;
+        keep();
+      }
+    });
+  };
+})();
