@@ -3,7 +3,8 @@
 # build; the scenario, platform and fuzz-replay tests again under
 # AddressSanitizer and UndefinedBehaviorSanitizer; and the SDL backend built
 # and tested once more without X11 (no Xlib at all), as the browser and
-# Windows builds have it.
+# Windows builds have it; and the Windows package built (./windows.sh) and
+# played under Wine (tests/windows/).
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 
@@ -18,6 +19,13 @@ echo "== Sanitizer build: AddressSanitizer and UndefinedBehaviorSanitizer"
 (cd "$root/build-sanitize" && ctest -j2 --output-on-failure) || status=1
 echo "== Without X11: the SDL backend's platform tests"
 (cd "$root/build-nox11" && ctest -j2 --output-on-failure -L platform) || status=1
+echo "== Windows: the package ./windows.sh writes, and the game in it under Wine"
+if "$root/windows.sh" -DNIKU_WERROR=ON; then
+    NIKU_GAME_DIR="$root/build/game" NIKU_WINDOWS_PACKAGE="$root/build-windows/niku-matsuri" \
+        PYTHONDONTWRITEBYTECODE=1 python3 "$root/tests/windows/run.py" || status=1
+else
+    status=1
+fi
 echo "== Normal build: the whole suite"
 (cd "$root/build" && ctest -j2 --output-on-failure) || status=1
 exit $status
