@@ -4,7 +4,10 @@
 #include "platform/sdl/testing/testing.h"
 #include "tests/platform/sdl_test_support.h"
 
+#include <fstream>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -55,22 +58,36 @@ TEST_F(TextTest, KnownFacesResolveToInstalledJapaneseFamilies) {
     EXPECT_NE(meiryo.path, heavy.path) << "the heavy face differs from the clean sans";
 }
 
+// Every text of the game's sources, one a line, as tools/fonts/game_texts.py
+// wrote them at build time (a newline inside a text written as \\n): the
+// list the shipped font subsets are made from, so the two cannot drift.
+std::vector<std::string> GameTexts() {
+    std::ifstream file(NIKU_GAME_TEXTS);
+    std::vector<std::string> texts;
+    for (std::string line; std::getline(file, line);) {
+        for (std::size_t at = line.find("\\n"); at != std::string::npos; at = line.find("\\n")) {
+            texts.push_back(line.substr(0, at));
+            line.erase(0, at + 2);
+        }
+        texts.push_back(line);
+    }
+    return texts;
+}
+
 TEST_F(TextTest, EveryCharacterOfTheGamesTextsIsProvided) {
-    // The title and result screens and the READY/GO intro: the heavy face.
-    for (const char* text : {"スタート", "アイテム説明", "ストーリー", "スタッフ", "もう一度プレイしますか",
-                             "はい", "いいえ", "～　R E A D Y　～", "G O ！"}) {
-        for (int size : {20, 30, 50}) {
-            ExpectProvided(Heavy, size, text);
+    std::vector<std::string> texts = GameTexts();
+    ASSERT_GT(texts.size(), 20u) << "the game's texts were not read from " << NIKU_GAME_TEXTS;
+    // What the formats put in: figures, signs and spaces.
+    texts.push_back("0123456789 +-");
+    // Each text in each of the game's faces, at the sizes it draws them: the
+    // face, a look-alike it has, or a face that has the whole text draws it.
+    for (const std::string& text : texts) {
+        for (const std::string& face : {Heavy, Meiryo, Gothic}) {
+            for (int size : {16, 20, 30, 40, 50}) {
+                ExpectProvided(face, size, text);
+            }
         }
     }
-    // The status line and the result figures: メイリオ.
-    for (const char* text : {"体重：＋0ｷﾛ", "体重：＋1234567890ｷﾛ", "スピード：＋9", "0123456789",
-                             "   7", "-12345"}) {
-        ExpectProvided(Meiryo, 20, text);
-        ExpectProvided(Meiryo, 40, text);
-    }
-    // The start-up default face.
-    ExpectProvided(Gothic, 16, "スタート　～　ＡＢＣ　体重");
 }
 
 TEST_F(TextTest, FullwidthTildeIsDrawnAsWaveDashWhereTheFaceHasOnlyThat) {

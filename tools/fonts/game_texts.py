@@ -16,10 +16,12 @@ compiled program's text does; a formatted number needs printable ASCII
 draws a look-alike for a character the face lacks (the wave dash for the
 fullwidth tilde), both are included.
 
-    game_texts.py [--root DIR] [--chars]
+    game_texts.py [--root DIR] [--chars] [--output FILE]
 
-prints the distinct literals, one a line (escapes decoded), or with --chars
-the sorted characters, all on one line. Used by subset_fonts.py.
+prints the distinct literals, one a line (escapes decoded, a newline inside
+one written as \\n), or with --chars the sorted characters, all on one
+line; into FILE (UTF-8) with --output. Used by subset_fonts.py, and by the
+platform tests' glyph test (tests/platform/), which checks the same texts.
 """
 
 import argparse
@@ -140,14 +142,21 @@ def main():
                         default=pathlib.Path(__file__).resolve().parents[2],
                         help="the repository (default: the one holding this script)")
     parser.add_argument("--chars", action="store_true", help="print the characters instead")
+    parser.add_argument("--output", type=pathlib.Path, help="write to this file instead")
     args = parser.parse_args()
     if not all((args.root / folder).is_dir() for folder in GAME_FOLDERS):
         sys.exit(f"game_texts: {args.root} does not hold the game's folders")
     if args.chars:
-        print(game_characters(args.root))
+        lines = [game_characters(args.root)]
     else:
-        for text in game_texts(args.root):
-            print(text.replace("\n", "\\n"))
+        lines = [text.replace("\n", "\\n") for text in game_texts(args.root)]
+    if args.output:
+        tmp = args.output.with_name(args.output.name + ".tmp")
+        tmp.write_text("".join(line + "\n" for line in lines), encoding="utf-8")
+        tmp.replace(args.output)
+    else:
+        for line in lines:
+            print(line)
 
 
 if __name__ == "__main__":
