@@ -17,7 +17,7 @@ its frame_watch. Makes a fresh Wine prefix, measures, and removes it.
 - pacing in play: a game started with Enter and its presented frames timed
   by frame_watch, as the Linux benchmarks time them (mean interval, spread,
   99th percentile of the distance from 16.67 ms, intervals over 25 ms),
-  Wine and Linux one after the other, twice each.
+  Linux and Wine one after the other, twice each.
 """
 
 import ctypes
@@ -84,6 +84,7 @@ class Screen:
         self.root = X.XDefaultRootWindow(self.connection)
         strip = Image.from_file(os.path.join(PACKAGE, "素材", "title_back.png")).region(*STRIP)
         self.title = bytes(channel for pixel in strip for channel in pixel)
+        self.starts = 0
 
     def game_window(self):
         """The top-level window named Niku Matsuri, or 0."""
@@ -123,13 +124,19 @@ class Screen:
         return difference < 10
 
     def time_to_title(self, command, env, cwd, timeout=30):
-        """Starts the command; the seconds until its window shows the title."""
+        """Starts the command; the seconds until its window shows the title.
+        Each start takes a lock of its own: a copy just killed may hold the
+        last one a moment longer than its window lives."""
+        self.starts += 1
+        env = dict(env, NIKU_MATSURI_LOCK=os.path.join(cwd, f"lock-{self.starts}"))
         started = time.monotonic()
         process = subprocess.Popen(command, cwd=cwd, env=env, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL)
         try:
             window = 0
             while time.monotonic() - started < timeout:
+                if process.poll() is not None:
+                    raise RuntimeError(f"{command[0]} ended with {process.returncode} before its title")
                 window = window or self.game_window()
                 if window and self.shows_title(window):
                     return time.monotonic() - started
@@ -176,6 +183,7 @@ class Programs:
 def pacing(programs, which, name):
     """frame_watch's figures for PACING_SECONDS of a game started with Enter."""
     command, env, cwd = which()
+    env = dict(env, NIKU_MATSURI_LOCK=os.path.join(cwd, f"lock-{name}-{time.monotonic_ns()}"))
     process = subprocess.Popen(command, cwd=cwd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         xdo = ["timeout", "10", "xdotool"]
@@ -238,9 +246,11 @@ def main(arguments):
         rows.append(("Windows under Wine: start to the title with no Wine server running, median of 3",
                      f"{statistics.median(cold) * 1000:.0f} ms", ""))
         runs = {"wine": [], "linux": []}
+        # Linux first: Wine's own services, started anew by the last cold
+        # start, settle meanwhile.
         for _ in range(2):
-            runs["wine"].append(pacing(programs, programs.wine, "wine"))
             runs["linux"].append(pacing(programs, programs.linux, "linux"))
+            runs["wine"].append(pacing(programs, programs.wine, "wine"))
         for key, label in (("wine", "Windows under Wine"), ("linux", "Linux, beside it")):
             for figure, what, unit in (("mean_ms", "mean interval", "ms"), ("sd_ms", "spread (standard deviation)", "ms"),
                                        ("deviation_p99_ms", "99th percentile of \\|interval − 16.67 ms\\|", "ms")):
