@@ -21,7 +21,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
-from harness import Failure, Game, check, wait_until  # noqa: E402
+from harness import Game, check, wait_until  # noqa: E402
 
 PACKAGE = os.environ.get("NIKU_WINDOWS_PACKAGE", "")
 EXE = "niku-matsuri.exe"
@@ -133,4 +133,4 @@ class WineGame(Game):
         self.close()
 
 
-__all__ = ["WinePrefix", "WineGame", "PACKAGE", "EXE", "Failure", "copy_package"]
+__all__ = ["WinePrefix", "WineGame", "PACKAGE", "EXE", "copy_package"]
