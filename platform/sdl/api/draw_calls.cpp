@@ -59,7 +59,7 @@ int FlipBackBuffer() {
     sdl::FlipFrame();
     // The frame's one look for new events, right after its wait: the next
     // frame's key reads see what came in meanwhile.
-    sdl::TakeFrameEvents();
+    sdl::DrainEvents();
     return 0;
 }
 

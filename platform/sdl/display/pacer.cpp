@@ -8,13 +8,18 @@
 // microseconds on most desktops, but a millisecond or more late now and then
 // on a busy or virtual machine (whose idle processor is itself put to sleep),
 // and a frame shown that late is a visible stutter. So the pacer ends its
-// long sleep a margin before the frame's time and spends the margin in short
-// naps, which keep the processor from dozing off deeply while costing next
-// to nothing, unlike waiting awake. The margin is only what this machine has
-// shown it needs: a sleep that ends later than the margin covers raises it
-// at once to twice that oversleep and a spare, and after a run of sleeps that
-// it covered with room to spare it falls again, halved but not below twice
-// the longest oversleep of the run and a spare.
+// long sleep early and spends the rest in short naps, which keep the
+// processor from dozing off deeply while costing little, unlike waiting
+// awake (which took 15 % of a core). How early follows what this machine has
+// shown it needs: the pacer learns a margin (a sleep that ends later than
+// the margin covers raises it at once to twice that oversleep and a spare;
+// after a run of sleeps it covered with room to spare it falls again, halved
+// but not below twice the longest oversleep of the run and a spare) and
+// wakes early by half of it: the oversleep seen and half the spare. Measured
+// on a virtual machine against waking early by all of it and by none, half
+// held the pacing as well as all at two thirds of the naps' cost, while none
+// let the late wake-ups through (NIKU_PACER_EARLY_PERCENT in CMakeLists.txt
+// measures them again).
 #include "platform/sdl/display/pacer.h"
 
 #include <algorithm>
@@ -40,14 +45,13 @@ constexpr int GoodRunLength = 300;
 // doze off deeply meanwhile.
 constexpr std::int64_t Nap = 100 * Microsecond;
 
-#ifndef NIKU_PACER_AWAKE_PERCENT
-#define NIKU_PACER_AWAKE_PERCENT 100
+#ifndef NIKU_PACER_EARLY_PERCENT
+#define NIKU_PACER_EARLY_PERCENT 50
 #endif
-// How much of the learnt margin the pacer spends napping before a frame
-// (100: all of it; 0: it sleeps straight to the frame's time). A build
-// option, for measuring what the margin buys (see CMakeLists.txt).
-constexpr std::int64_t AwakePercent = NIKU_PACER_AWAKE_PERCENT;
-static_assert(AwakePercent >= 0 && AwakePercent <= 100);
+// How much of the learnt margin the pacer wakes early by and naps through
+// (100: all of it; 0: it sleeps straight to the frame's time).
+constexpr std::int64_t EarlyPercent = NIKU_PACER_EARLY_PERCENT;
+static_assert(EarlyPercent >= 0 && EarlyPercent <= 100);
 
 }  // namespace
 
@@ -63,7 +67,7 @@ double FramePacer::WakeMarginMicroseconds() const {
 }
 
 std::int64_t FramePacer::EarlyBy() const {
-    return margin_ * AwakePercent / 100;
+    return margin_ * EarlyPercent / 100;
 }
 
 void FramePacer::WaitForNextFrame() {

@@ -1,9 +1,9 @@
 // The frame pacer: holds a loop to 60 frames a second on the monotonic clock.
 // Called as a frame ends, it returns when the next frame is due. It schedules
 // by target time, so it does not drift, and starts a new schedule when it has
-// fallen far behind (after a stall or a pause). It sleeps until a margin
-// before each frame's time and naps through the rest; the margin is learnt
-// from how late this machine wakes a sleeper.
+// fallen far behind (after a stall or a pause). It sleeps until a little
+// before each frame's time and naps through the rest; how early it wakes is
+// learnt from how late this machine wakes a sleeper.
 #ifndef NIKU_PLATFORM_SDL_DISPLAY_PACER_H
 #define NIKU_PLATFORM_SDL_DISPLAY_PACER_H
 
@@ -27,11 +27,11 @@ public:
     double WakeMarginMicroseconds() const;
 
 private:
-    // Sleeps until the margin before `until`, then naps until `until`.
+    // Sleeps until a little before `until` (EarlyBy), then naps until `until`.
     void WaitUntil(std::int64_t until);
     // Learns from a sleep that ended `overslept` nanoseconds after its deadline.
     void Learn(std::int64_t overslept);
-    // The margin the next sleep keeps, in nanoseconds.
+    // How long before a frame's time the next long sleep ends, in nanoseconds.
     std::int64_t EarlyBy() const;
 
     PacerClock& clock_;
@@ -39,7 +39,7 @@ private:
     bool scheduled_ = false;         // a schedule is running (epoch_ and frameIndex_ hold)
     std::int64_t epoch_ = 0;         // when frame 0 of the current schedule ended, ns
     std::int64_t frameIndex_ = 0;    // the frame the last wait led into: frame n starts at epoch_ + n/60 s
-    std::int64_t margin_;            // learnt: how much earlier than a frame's time to end the long sleep, ns
+    std::int64_t margin_;            // learnt from the oversleeps, ns: the long sleep ends a share of it early
     int goodRun_ = 0;                // sleeps in a row that the margin covered with room to spare
     std::int64_t runLongest_ = 0;    // the longest oversleep of that run, ns
 };

@@ -3,11 +3,11 @@
 // title and its closing are followed here.
 //
 // Asking SDL for new events (SDL_PumpEvents, which SDL_PollEvent does first)
-// reads the X connection: several system calls, and a round of the X
-// server's attention. The game's calls ask for it once a frame, after the
-// frame's wait (TakeFrameEvents); the gate of every other call only takes
+// reads the X connection and looks for joysticks plugged in: several system
+// calls each time. The game's calls ask once a frame, after the frame's wait
+// (DrainEvents from FlipBackBuffer); the gate of every other call only takes
 // what that pump queued (SDL_PeepEvents), unless the game has stopped
-// presenting frames, when the gate pumps again after StalePumpMs.
+// presenting frames, when the gate asks again after StalePumpMs.
 #include "platform/sdl/events/events.h"
 
 #include "platform/keycodes.h"
@@ -207,13 +207,6 @@ void HandleQueuedEvents() {
     }
 }
 
-// Asks the display (and the joysticks) for new events, then handles them.
-void PumpAndHandle() {
-    SDL_PumpEvents();
-    state.lastPumpMs = SDL_GetTicks64();
-    HandleQueuedEvents();
-}
-
 }  // namespace
 
 void StartEvents() {
@@ -243,11 +236,9 @@ void WaitForFocusAtStart() {
 }
 
 void DrainEvents() {
-    PumpAndHandle();
-}
-
-void TakeFrameEvents() {
-    PumpAndHandle();
+    SDL_PumpEvents();  // the display's events, and the joysticks'
+    state.lastPumpMs = SDL_GetTicks64();
+    HandleQueuedEvents();
 }
 
 void WaitWhileInactive() {
@@ -255,7 +246,7 @@ void WaitWhileInactive() {
         return;
     }
     if (SDL_GetTicks64() - state.lastPumpMs > StalePumpMs) {
-        PumpAndHandle();
+        DrainEvents();
     } else {
         HandleQueuedEvents();
     }
@@ -263,7 +254,7 @@ void WaitWhileInactive() {
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, 100)) {
             HandleEvent(event);
-            PumpAndHandle();
+            DrainEvents();
         }
     }
 }

@@ -22,13 +22,12 @@ void EndEvents();
 // learns the keys held by then, before the game's first key read.
 void WaitForFocusAtStart();
 
-// Asks the display for new events and handles every pending one (at
-// start-up, in the final wait, for the test hooks).
+// Asks the display for new events and handles every pending one: the
+// frame's one pump (FlipBackBuffer, right after the frame's wait, so that
+// the next frame's key reads see the newest input), and at start-up, in the
+// final wait and for the test hooks. The gate below only takes what is
+// already queued.
 void DrainEvents();
-// The frame's one pump: asks the display for new events and handles them.
-// Called right after the frame's wait, so that the next frame's key reads
-// see the newest input; the gate below only takes what is already queued.
-void TakeFrameEvents();
 // The gate of the game's calls, made several times a frame (the drawing
 // calls dozens of times): handles the events already queued, asking the
 // display for new ones only when no frame has done so for a while (the game
