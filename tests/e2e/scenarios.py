@@ -49,6 +49,9 @@ def window_opens_and_escape_ends():
         game.start()
         size = game.window_size()
         check(size == (640, 480), f"client area {size}")
+        # The window opens before the pictures and sounds are loaded, and a
+        # tap of Escape that ends before the first frame's test is missed.
+        game.wait_for_screen(screens.is_title, 5, "the title")
         quit_with_escape(game)
 
 
