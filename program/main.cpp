@@ -4,6 +4,8 @@
 #include "program/options.h"
 #include "shell/game_main.h"
 
+#include <cstdlib>
+
 int main(int argc, char** argv) {
     int exitCode = 0;
     if (!program::HandleOptions(argc, argv, exitCode)) {
@@ -12,5 +14,8 @@ int main(int argc, char** argv) {
     if (!sdl::ChooseGameFolders()) {
         return -1;
     }
-    return GameMain();
+    // Ended by exit rather than a return from main: in a browser the game
+    // waits by giving the page back (ASYNCIFY), and the runtime takes main
+    // to have returned at its first wait; only exit tells the page the end.
+    std::exit(GameMain());
 }

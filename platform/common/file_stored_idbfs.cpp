@@ -10,8 +10,8 @@
 
 namespace platform {
 
-void FileStored(const std::string& /*path*/) {
-    EM_ASM({ Module["nikuKeepFiles"](); });
+void FileStored(const std::string& path) {
+    EM_ASM({ Module["nikuKeepFiles"](UTF8ToString($0)); }, path.c_str());
 }
 
 }  // namespace platform

@@ -3,7 +3,7 @@
 // storage for the page (emscripten's IDBFS). Its files are read in before
 // the program starts, a run dependency holding main() back until that first
 // sync is done, so the game finds its best weight and settings as it left
-// them. After each store (file_stored_idbfs.cpp) Module.nikuKeepFiles()
+// them. After each store (file_stored_idbfs.cpp) Module.nikuKeepFiles(path)
 // writes the folder through, one sync at a time: a store made while one
 // runs is written by another right after it.
 //
@@ -26,9 +26,22 @@ Module["preRun"].push(function () {
 (function () {
   var running = false;
   var again = false;
-  // Stores written through so far (the page's tests wait on it).
+  // IDBFS writes a file through when its time differs from the one it
+  // kept: each store gets a time after the last store's, even within one
+  // millisecond (the best weight's file made and its record stored in one
+  // frame) or on a clock that stands still.
+  var lastStamp = 0;
+  // Write-throughs done so far, and whether one is running or due (the
+  // page's tests wait on these).
   Module["nikuFilesKept"] = 0;
-  Module["nikuKeepFiles"] = function keep() {
+  Module["nikuFilesUnkept"] = function () {
+    return running || again;
+  };
+  Module["nikuKeepFiles"] = function keep(path) {
+    if (path) {
+      lastStamp = Math.max(Date.now(), lastStamp + 1);
+      FS.utime(path, lastStamp, lastStamp);
+    }
     if (running) {
       again = true;
       return;

@@ -14,3 +14,4 @@ set(platform_common_target_link_options
   -lidbfs.js
   "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/common/kept_files_web.js"
 )
+set(platform_common_target_link_depends ${CMAKE_CURRENT_SOURCE_DIR}/common/kept_files_web.js)

@@ -48,7 +48,10 @@ set(platform_sdl_pacer_clock display/pacer_clock_web.cpp)
 #   the audio callback is called (listed in web_library_functions.txt: a
 #   '$' on the command line does not survive CMake's link rules);
 # - an exit that the page hears of (Module.onExit) when the game ends.
+# - bulk memory (memory.copy), which every browser of the last years has,
+#   for the frames' copies (web.sh compiles with -mbulk-memory too).
 set(platform_sdl_target_link_options
+  -mbulk-memory
   -sASYNCIFY
   -sASYNCIFY_STACK_SIZE=65536
   -sINITIAL_MEMORY=67108864
@@ -59,3 +62,4 @@ set(platform_sdl_target_link_options
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/web_library_functions.txt
   "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
 )
+set(platform_sdl_target_link_depends ${CMAKE_CURRENT_SOURCE_DIR}/web_library_functions.txt)

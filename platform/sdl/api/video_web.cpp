@@ -1,22 +1,64 @@
 // SDL's video in a browser: the page's canvas is the window. There is no
 // display server to look for (no DISPLAY): the canvas is always there, and
 // a page that shows the game is a display a person sees.
+//
+// The presenting path is chosen as on the desktop, by whether there is a
+// graphics device, which a page learns its own way: the browser offers
+// WebGL either on the device or in a software rasteriser far slower than
+// our own scaler (SwiftShader, llvmpipe), and tells which when asked for a
+// context that must not be the slow kind (failIfMajorPerformanceCaveat) or,
+// where it does not, by the rasteriser's name. On the device, frames go
+// through SDL's renderer on WebGL (the accelerated path); without one, the
+// software path draws them into the canvas's plain pixels, at the canvas's
+// size in CSS pixels (SDL's plain framebuffer in a browser has that size),
+// and the browser enlarges them on a high-density screen.
+// NIKU_MATSURI_RENDERER, when the page sets it, still decides.
 #include "platform/sdl/api/video.h"
 
 #include "platform/sdl/api/teardown.h"
 
 #include <SDL.h>
+#include <emscripten.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace sdl {
+namespace {
+
+// 1 when the browser draws WebGL on a graphics device.
+EM_JS(int, BrowserHasGraphicsDevice, (), {
+    try {
+        var canvas = document.createElement("canvas");
+        var gl = canvas.getContext("webgl", {failIfMajorPerformanceCaveat : true});
+        if (!gl) {
+            return 0;
+        }
+        var info = gl.getExtension("WEBGL_debug_renderer_info");
+        var name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
+        var lose = gl.getExtension("WEBGL_lose_context");
+        if (lose) {
+            lose.loseContext();
+        }
+        return /swiftshader|llvmpipe|softpipe|software|basic render/i.test(name) ? 0 : 1;
+    } catch (e) {
+        return 0;
+    }
+});
+
+}  // namespace
 
 bool StartVideo(std::string& reason) {
-    // Every frame reaches the canvas through WebGL, which the browser gives
-    // the page on any machine (on the graphics device, or in software where
-    // it has none): the accelerated path, unless the page asked otherwise.
-    // Without WebGL the path falls back to drawing in software.
-    setenv("NIKU_MATSURI_RENDERER", "accelerated", 0);
+    const char* wanted = std::getenv("NIKU_MATSURI_RENDERER");
+    if (wanted == nullptr || *wanted == '\0') {
+        wanted = BrowserHasGraphicsDevice() != 0 ? "accelerated" : "software";
+        setenv("NIKU_MATSURI_RENDERER", wanted, 1);
+    }
+    if (std::strcmp(wanted, "accelerated") != 0) {
+        // The plain framebuffer has the canvas's size in CSS pixels: the
+        // canvas must have no more pixels than that.
+        SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "1");
+    }
     // The keys are read from the whole page (SDL's default), so that the
     // game plays whatever on the page has the focus; the page itself takes
     // F11, Alt+Enter and the first key (see packaging/web/).

@@ -46,6 +46,10 @@ bool ChooseGameFolders() {
     // settings.txt goes to /save/niku-matsuri/, where platform/common's
     // folders put it under XDG_CONFIG_HOME.
     setenv("XDG_CONFIG_HOME", KeptFolder, 1);
+    // emscripten's process starts with a umask of 0777, which would give
+    // every file the game makes no permissions at all (and refuse its next
+    // store): the usual 022 instead, as a login gives a desktop program.
+    umask(022);
     return true;
 }
 
