@@ -207,6 +207,19 @@ void HandleQueuedEvents() {
     }
 }
 
+// Sleeps until an event comes or a tenth of a second has passed, then
+// handles it and every other pending one: the waits for the window to be
+// active again and for a key at the end, which cost nothing while nothing
+// happens. (With a pad plugged in, SDL itself looks at it every millisecond
+// meanwhile: its buttons become events only when it is asked.)
+void SleepUntilEvents() {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, 100)) {
+        HandleEvent(event);
+    }
+    DrainEvents();
+}
+
 }  // namespace
 
 void StartEvents() {
@@ -251,11 +264,7 @@ void WaitWhileInactive() {
         HandleQueuedEvents();
     }
     while (!state.active && !state.closing) {
-        SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, 100)) {
-            HandleEvent(event);
-            DrainEvents();
-        }
+        SleepUntilEvents();
     }
 }
 
@@ -264,15 +273,13 @@ void WaitForAnyPress() {
     ShowTitle();
     DrainEvents();
     while (!state.closing && AnyInputHeld()) {
-        SDL_Delay(1);
-        DrainEvents();
+        SleepUntilEvents();
     }
-    // A press counts when it is held at a poll or was seen as an event since
-    // the release (a tap shorter than a millisecond's poll is not missed).
+    // A press counts when it is held or was seen as an event since the
+    // release (a tap that went down and up between two looks is not missed).
     const unsigned long pressesBefore = state.presses;
     while (!state.closing && !AnyInputHeld() && state.presses == pressesBefore) {
-        SDL_Delay(1);
-        DrainEvents();
+        SleepUntilEvents();
     }
     state.waitingToEnd = false;
     ShowTitle();
