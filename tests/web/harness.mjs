@@ -1,0 +1,295 @@
+// Plays the browser build in Debian's Chromium, headless, the way a person
+// would: the site that ./web.sh wrote, served from 127.0.0.1 by a small
+// server of our own (which counts what it sends), each scenario in a fresh
+// browser profile (its own storage), real key and touch input through the
+// browser (puppeteer-core), screenshots of the canvas compared with the
+// pictures each screen draws (screens.mjs).
+//
+// Looking into the page goes through the DevTools protocol without a user
+// gesture: puppeteer's own evaluate counts as one and would let the page's
+// sound start before any key.
+import fs from "node:fs";
+import http from "node:http";
+import path from "node:path";
+import { createRequire } from "node:module";
+import { fileURLToPath } from "node:url";
+
+import { Image } from "./image.mjs";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const ROOT = path.resolve(here, "../..");
+const require = createRequire(path.join(ROOT, "tools/web/package.json"));
+const puppeteer = require("puppeteer-core");
+
+export const SITE = process.env.NIKU_WEB_SITE || path.join(ROOT, "build-web/site");
+export const HOST_GAME = process.env.NIKU_GAME_DIR || path.join(ROOT, "build/game");
+const PROBE = fs.readFileSync(path.join(here, "probe.js"), "utf8");
+
+export class Failure extends Error {}
+
+let keptShots = 0;
+
+export function check(condition, message) {
+  if (!condition) {
+    throw new Failure(message);
+  }
+}
+
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+export async function waitUntil(predicate, timeoutMs, what, stepMs = 100) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await predicate();
+    if (value) {
+      return value;
+    }
+    if (Date.now() > deadline) {
+      throw new Failure(`timed out after ${timeoutMs / 1000} s waiting for ${what}`);
+    }
+    await sleep(stepMs);
+  }
+}
+
+// ---- the server ---------------------------------------------------------------
+
+const TYPES = {
+  ".html": "text/html; charset=utf-8",
+  ".css": "text/css",
+  ".js": "text/javascript",
+  ".wasm": "application/wasm",
+  ".data": "application/octet-stream",
+  ".png": "image/png",
+};
+
+// A static server of the site, as any would serve it: Last-Modified, and
+// 304 to a browser that has the file already.
+export class Server {
+  constructor(site = SITE) {
+    this.site = site;
+    this.sent = {}; // bytes sent (bodies), by path
+    this.server = http.createServer((request, response) => this.serve(request, response));
+  }
+
+  async start() {
+    await new Promise((resolve) => this.server.listen(0, "127.0.0.1", resolve));
+    this.url = `http://127.0.0.1:${this.server.address().port}/`;
+    return this;
+  }
+
+  serve(request, response) {
+    const name = decodeURIComponent(new URL(request.url, "http://x").pathname).replace(/^\/+/, "") || "index.html";
+    const file = path.join(this.site, name);
+    if (!file.startsWith(this.site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    const modified = fs.statSync(file).mtime;
+    modified.setMilliseconds(0);
+    const since = request.headers["if-modified-since"];
+    if (since && new Date(since) >= modified) {
+      response.writeHead(304);
+      response.end();
+      return;
+    }
+    const body = fs.readFileSync(file);
+    this.sent[name] = (this.sent[name] || 0) + body.length;
+    response.writeHead(200, {
+      "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
+      "Content-Length": body.length,
+      "Last-Modified": modified.toUTCString(),
+    });
+    response.end(body);
+  }
+
+  close() {
+    this.server.close();
+  }
+}
+
+// ---- the browser --------------------------------------------------------------
+
+export async function launchBrowser() {
+  const args = [
+    // The policy of a desktop browser: sound only after the page got a key
+    // or a touch (headless Chromium would let it start at once).
+    "--autoplay-policy=document-user-activation-required",
+    // A machine without a graphics device, as a desktop browser runs there:
+    // the page composed in software, and WebGL only through the software
+    // rasteriser (which the game does not choose unless told to).
+    "--disable-gpu",
+    "--use-angle=swiftshader",
+    "--enable-unsafe-swiftshader",
+    "--no-first-run",
+    ...(process.env.NIKU_CHROMIUM_FLAGS ? process.env.NIKU_CHROMIUM_FLAGS.split(" ") : []),
+  ];
+  if (process.getuid && process.getuid() === 0) {
+    args.push("--no-sandbox");
+  }
+  return puppeteer.launch({
+    executablePath: process.env.NIKU_CHROMIUM || "/usr/bin/chromium",
+    headless: true,
+    args,
+  });
+}
+
+// The browser window the tests play in: room for a 640 x 480 canvas above
+// the page's line of keys. A machine without a graphics device (as the
+// tests' is) composes a larger canvas in software at a cost that grows with
+// its pixels; the title's test looks at twice the size.
+export const WINDOW = { width: 640, height: 520 };
+export const WINDOW_TWICE = { width: 1280, height: 1000 };
+
+// One visit of the page: a fresh profile (storage of its own) unless an
+// earlier visit's context is given.
+export class Visit {
+  constructor(browser, server, { viewport = WINDOW, context = null, query = "", calendar = null } = {}) {
+    this.browser = browser;
+    this.server = server;
+    this.viewport = viewport;
+    this.query = query;
+    this.calendar = calendar;
+    this.givenContext = context;
+    this.problems = []; // console errors, page errors, failed requests
+  }
+
+  async open() {
+    this.context = this.givenContext || (await this.browser.createBrowserContext());
+    this.page = await this.context.newPage();
+    await this.page.setViewport(this.viewport);
+    await this.page.evaluateOnNewDocument(PROBE);
+    if (this.calendar !== null) {
+      // The calendar held at one moment (the clock the game's patterns are
+      // seeded from; the page's own clock, performance.now(), runs on).
+      await this.page.evaluateOnNewDocument(`Date.now = () => ${this.calendar};`);
+    }
+    // Errors, and warnings but the browser's own about SDL's audio node and
+    // the probe's one look at the WebGL picture: the game's standard error
+    // comes out as warnings (page.js), and the game says nothing there
+    // unless something is wrong.
+    this.page.on("console", (message) => {
+      const text = message.text();
+      if (message.type() === "error" ||
+          (message.type() === "warn" && !/ScriptProcessorNode is deprecated|GPU stall due to ReadPixels/.test(text))) {
+        this.problems.push(`console ${message.type()}: ${text}`);
+      }
+    });
+    this.page.on("pageerror", (error) => this.problems.push(`page error: ${error.message}`));
+    this.page.on("requestfailed", (request) => this.problems.push(`request failed: ${request.url()}`));
+    this.page.on("response", (response) => {
+      if (response.status() >= 400) {
+        this.problems.push(`HTTP ${response.status()}: ${response.url()}`);
+      }
+    });
+    this.cdp = await this.page.createCDPSession();
+    this.openedAt = Date.now();
+    await this.page.goto(this.server.url + this.query);
+    return this;
+  }
+
+  async reload() {
+    this.openedAt = Date.now();
+    await this.page.reload();
+  }
+
+  // The value of a script expression in the page, evaluated without a user
+  // gesture (the page's sound must not take it for the player's key).
+  async value(expression) {
+    const result = await this.cdp.send("Runtime.evaluate", {
+      expression,
+      returnByValue: true,
+      awaitPromise: true,
+      userGesture: false,
+    });
+    if (result.exceptionDetails) {
+      throw new Error(`${expression}: ${result.exceptionDetails.exception?.description || result.exceptionDetails.text}`);
+    }
+    return result.result.value;
+  }
+
+  // The canvas's place on the page, in CSS pixels.
+  async canvasBox() {
+    return this.value(`(() => { const c = document.getElementById("canvas"), r = c.getBoundingClientRect();
+      return { x: r.x, y: r.y, width: r.width, height: r.height, pixels: [c.width, c.height] }; })()`);
+  }
+
+  // The canvas as the page shows it (full size).
+  async canvasShot() {
+    const box = await this.canvasBox();
+    const data = await this.page.screenshot({
+      clip: { x: box.x, y: box.y, width: box.width, height: box.height },
+      captureBeyondViewport: false,
+    });
+    return Image.fromPng(Buffer.from(data));
+  }
+
+  // The picture at the game's own 640 x 480, each pixel from the middle
+  // of its cell of the canvas.
+  async shot() {
+    return (await this.canvasShot()).resampled(640, 480);
+  }
+
+  async waitForScreen(predicate, timeoutMs, what) {
+    let last = null;
+    try {
+      return await waitUntil(async () => {
+        last = await this.shot();
+        return predicate(last) ? last : null;
+      }, timeoutMs, what, 150);
+    } catch (failure) {
+      if (last) {
+        const kept = path.join(process.env.TMPDIR || "/tmp", `niku-web-last-${process.pid}-${++keptShots}.ppm`);
+        last.savePpm(kept);
+        failure.message += ` (last screenshot: ${kept})`;
+      }
+      throw failure;
+    }
+  }
+
+  // A key pressed and held for about 100 ms, as a finger does.
+  async press(key, holdMs = 100, afterMs = 150) {
+    await this.page.keyboard.down(key);
+    await sleep(holdMs);
+    await this.page.keyboard.up(key);
+    await sleep(afterMs);
+  }
+
+  async probe() {
+    return this.value(`(() => { const p = window.nikuProbe; return { frames: p.frames.length,
+      firstPicture: p.firstPicture, contextKind: p.contextKind,
+      audio: { buffers: p.audio.buffers, loud: p.audio.loud, peak: p.audio.peak,
+               rms: p.audio.samples ? Math.sqrt(p.audio.squares / p.audio.samples) : 0,
+               state: p.audio.context ? p.audio.context.state : null } }; })()`);
+  }
+
+  // Presents (ms since navigation) and the busy time of each frame, from
+  // `since` (ms since navigation) on.
+  async framesSince(since) {
+    return this.value(`(() => { const p = window.nikuProbe; const out = { times: [], busy: [] };
+      p.frames.forEach((t, i) => { if (t >= ${since}) { out.times.push(t); out.busy.push(p.busy[i]); } });
+      return out; })()`);
+  }
+
+  async now() {
+    return this.value("performance.now()");
+  }
+
+  // The file the game keeps in the browser's storage (its in-memory copy).
+  async keptFile(name) {
+    return this.value(`(() => { try { return Module.FS.readFile("/save/${name}", { encoding: "utf8" }); }
+      catch (e) { return null; } })()`);
+  }
+
+  checkNoProblems() {
+    check(this.problems.length === 0, `the page had problems:\n  ${this.problems.join("\n  ")}`);
+  }
+
+  async close() {
+    if (!this.givenContext && this.context) {
+      await this.context.close();
+    } else if (this.page) {
+      await this.page.close();
+    }
+  }
+}

@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# The game in a browser: builds it for WebAssembly and writes a folder that
+# any static web server can serve, build-web/site/ (the page, the script,
+# the wasm, and the pictures, sounds and fonts in one data package).
+#
+#   ./web.sh          set up (apt), build, write build-web/site/
+#   ./web.sh serve    the same, then serve it on http://127.0.0.1:8000/
+#                     (NIKU_WEB_PORT for another port) until Ctrl-C
+#
+# On a fresh Debian machine it installs what it needs with apt (sudo when
+# not root): the host's build packages (tools/packages-play.txt), Debian's
+# emscripten, and the source packages of SDL2 and its libraries, which
+# tools/web/build-libs.sh builds once into a kept folder outside the
+# checkout ($NIKU_CACHE, ~/.cache/niku-matsuri by default; tens of minutes
+# the first time). The pictures and sounds are made by the host build in
+# build/ (rsvg-convert, lame and our synthesiser run on the host), the font
+# subsets by tools/fonts/ from the game's texts; everything after the first
+# run is incremental. NIKU_HOST_BUILD names another host build folder.
+set -euo pipefail
+root=$(cd "$(dirname "$0")" && pwd)
+out=$root/build-web
+site=$out/site
+# The host build that makes the pictures and sounds: the one ./run.sh and
+# ./test.sh make, unless NIKU_HOST_BUILD names another.
+host=${NIKU_HOST_BUILD:-$root/build}
+
+build_site() {
+    echo "== The pictures and sounds (host build in ${host#"$root"/}/)"
+    "$root/tools/setup.sh" --play "$host"
+    local content=$host/game
+
+    echo "== The browser build's libraries (kept outside the checkout)"
+    local prefix
+    prefix=$("$root/tools/web/build-libs.sh" | tail -n 1)
+    # shellcheck source=tools/web/emenv.sh
+    . "$root/tools/web/emenv.sh"
+
+    echo "== The fonts: subsets of the three faces holding the game's texts"
+    fonts "$out/fonts"
+
+    echo "== The game for WebAssembly (build-web/game)"
+    local log=$out/build.log
+    mkdir -p "$out"
+    # Bulk memory (memory.copy for memcpy), which every browser of the last
+    # years has: the frames' copies run at native speed.
+    if ! { nice emcmake cmake -S "$root" -B "$out/game" -DCMAKE_BUILD_TYPE=Release -DNIKU_CONTENT=OFF \
+                -DNIKU_WEB_PREFIX="$prefix" -DCMAKE_CXX_FLAGS="-mbulk-memory" &&
+            nice cmake --build "$out/game" -j2; } >"$log" 2>&1; then
+        tail -n 40 "$log"
+        echo "web.sh: the build failed; its whole output is in $log" >&2
+        exit 1
+    fi
+
+    echo "== The site (build-web/site)"
+    package "$content" "$out/fonts" "$out/package"
+    mkdir -p "$site"
+    local file
+    for file in "$root"/packaging/web/*.html "$root"/packaging/web/*.css "$root"/packaging/web/*.js \
+                "$out/game/game/niku-matsuri.js" "$out/game/game/niku-matsuri.wasm" \
+                "$out/package/niku-matsuri.data" "$out/package/niku-matsuri-data.js" \
+                "$content/niku-matsuri.png"; do
+        cmp -s "$file" "$site/$(basename "$file")" || cp "$file" "$site/"
+    done
+    echo "Built $site: $(du -sh "$site" | cut -f1)"
+}
+
+# The font subsets in $1, made again only when the game's characters or the
+# subsetter changed.
+fonts() {
+    local dir=$1 key
+    key=$( { /usr/bin/python3 "$root/tools/fonts/game_texts.py" --chars
+             cat "$root"/tools/fonts/*.py "$root"/tools/fonts/*.sh; } | sha256sum | cut -c1-16)
+    if [ "$(cat "$dir/.key" 2>/dev/null)" != "$key" ]; then
+        rm -rf "$dir"
+        "$root/tools/fonts/subset-fonts.sh" "$dir"
+        echo "$key" >"$dir/.key"
+    fi
+}
+
+# The data package (niku-matsuri.data and the script that loads it) in $3:
+# 素材/ and 音楽/ from $1 and the fonts from $2, unpacked at /game before the
+# program starts (see platform/sdl/files/folders_web.cpp). Made again only
+# when a file in it changed.
+package() {
+    local content=$1 fontdir=$2 dir=$3 key
+    key=$( (cd "$content" && find 素材 音楽 -type f -print0 | sort -z | xargs -0 sha256sum
+            cd "$fontdir" && sha256sum ./*.otf ./*.ttf) | sha256sum | cut -c1-16)
+    if [ "$(cat "$dir/.key" 2>/dev/null)" != "$key" ]; then
+        rm -rf "$dir"
+        mkdir -p "$dir"
+        if ! (cd "$dir" && python3 /usr/share/emscripten/tools/file_packager.py niku-matsuri.data \
+                --preload "$content/素材@/game/素材" "$content/音楽@/game/音楽" "$fontdir@/game/fonts" \
+                --exclude "$fontdir/.key" --js-output=niku-matsuri-data.js >"$dir/packager.log" 2>&1); then
+            cat "$dir/packager.log" >&2
+            exit 1
+        fi
+        echo "$key" >"$dir/.key"
+    fi
+}
+
+case "${1:-}" in
+    "")
+        build_site
+        ;;
+    serve)
+        build_site
+        port=${NIKU_WEB_PORT:-8000}
+        echo "Serving $site on http://127.0.0.1:$port/ (Ctrl-C to stop)"
+        exec python3 "$root/tools/web/serve.py" "$site" "$port"
+        ;;
+    *)
+        echo "usage: $0 [serve]" >&2
+        exit 2
+        ;;
+esac
