@@ -3,8 +3,9 @@
 # build; the scenario, platform and fuzz-replay tests again under
 # AddressSanitizer and UndefinedBehaviorSanitizer; and the SDL backend built
 # and tested once more without X11 (no Xlib at all), as the browser and
-# Windows builds have it; and the Windows package built (./windows.sh) and
-# played under Wine (tests/windows/).
+# Windows builds have it; the Windows package built (./windows.sh) and
+# played under Wine (tests/windows/); and the browser build (./web.sh)
+# played in headless Chromium (tests/web/).
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 
@@ -26,6 +27,8 @@ if "$root/windows.sh" -DNIKU_WERROR=ON; then
 else
     status=1
 fi
+echo "== Browser: the site ./web.sh writes, played in headless Chromium"
+"$root/web.sh" test || status=1
 echo "== Normal build: the whole suite"
 (cd "$root/build" && ctest -j2 --output-on-failure) || status=1
 exit $status

@@ -6,6 +6,10 @@
 #   ./web.sh          set up (apt), build, write build-web/site/
 #   ./web.sh serve    the same, then serve it on http://127.0.0.1:8000/
 #                     (NIKU_WEB_PORT for another port) until Ctrl-C
+#   ./web.sh test [scenario...]
+#                     the same, then the browser tests (tests/web/) in
+#                     Debian's Chromium, headless, driven by puppeteer-core
+#                     (installed from npm into tools/web/node_modules)
 #
 # On a fresh Debian machine it installs what it needs with apt (sudo when
 # not root): the host's build packages (tools/packages-play.txt), Debian's
@@ -98,6 +102,32 @@ package() {
     fi
 }
 
+# What the browser tests need: Debian's Chromium, and puppeteer-core from
+# npm at the version tools/web/package-lock.json names (installed again only
+# when that file changed; puppeteer-core never downloads a browser).
+test_tools() {
+    local sudo=() lock=(-o DPkg::Lock::Timeout=600) missing=() package
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    command -v node >/dev/null && command -v npm >/dev/null || missing+=(nodejs npm)
+    for package in chromium xvfb xauth; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+            missing+=("$package")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "Installing: ${missing[*]}"
+        "${sudo[@]}" apt-get "${lock[@]}" update -qq
+        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${lock[@]}" install -y -qq \
+            --no-install-recommends "${missing[@]}" >/dev/null
+    fi
+    local web=$root/tools/web key
+    key=$(sha256sum "$web/package-lock.json" | cut -c1-16)
+    if [ "$(cat "$web/node_modules/.niku-key" 2>/dev/null)" != "$key" ]; then
+        echo "== puppeteer-core from npm (tools/web/node_modules)"
+        (cd "$web" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+        echo "$key" >"$web/node_modules/.niku-key"
+    fi
+}
+
 case "${1:-}" in
     "")
         build_site
@@ -108,8 +138,15 @@ case "${1:-}" in
         echo "Serving $site on http://127.0.0.1:$port/ (Ctrl-C to stop)"
         exec python3 "$root/tools/web/serve.py" "$site" "$port"
         ;;
+    test)
+        shift
+        build_site
+        test_tools
+        echo "== The browser tests (tests/web/)"
+        NIKU_GAME_DIR="$host/game" exec node "$root/tests/web/run.mjs" "$@"
+        ;;
     *)
-        echo "usage: $0 [serve]" >&2
+        echo "usage: $0 [serve | test [scenario...]]" >&2
         exit 2
         ;;
 esac

@@ -122,6 +122,12 @@ export async function launchBrowser() {
     "--use-angle=swiftshader",
     "--enable-unsafe-swiftshader",
     "--no-first-run",
+    // Nothing but the page on the network: no updates, no sync, no lookups
+    // of the browser maker's hosts.
+    "--disable-background-networking",
+    "--disable-component-update",
+    "--disable-sync",
+    "--disable-quic",
     ...(process.env.NIKU_CHROMIUM_FLAGS ? process.env.NIKU_CHROMIUM_FLAGS.split(" ") : []),
   ];
   if (process.getuid && process.getuid() === 0) {
