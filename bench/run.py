@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Runs every benchmark on its own Xvfb and prints the figures with their budgets.
 
-Usage: bench/run.py [--cpu | --pacing] [--minute SECONDS] [build folder]
-       (./bench.sh builds first and calls this)
+Usage: bench/run.py [--cpu | --pacing | --web] [--minute SECONDS] [build folder]
+       (./bench.sh builds first, and the browser's site, and calls this)
        --cpu: only the CPU share rows (bench/cpu_rows.py)
        --pacing (or --latency): only the pacing and key-to-screen rows
            (bench/pacing_rows.py)
+       --web: only the browser build's rows (bench/web_rows.py)
        --minute SECONDS: the pacing rows' minutes that long (60), for a
            quicker look
 
@@ -33,6 +34,7 @@ from cpu_rows import add_cpu_rows, run_cpu  # noqa: E402
 from pacing_rows import MINUTE_SECONDS, add_pacing_rows, run_pacing  # noqa: E402
 from programs import environment  # noqa: E402
 from table import Table, read_figures  # noqa: E402
+from web_rows import add_web_rows, run_web  # noqa: E402
 
 RUNS = [
     ["floor_bench"],
@@ -175,7 +177,7 @@ def raise_priority():
 
 def parse_arguments(arguments):
     """The options and the build folder; exits with a message on a bad one."""
-    options = {"cpu": False, "pacing": False, "minute": MINUTE_SECONDS, "build": None}
+    options = {"cpu": False, "pacing": False, "web": False, "minute": MINUTE_SECONDS, "build": None}
     rest = list(arguments)
     while rest:
         argument = rest.pop(0)
@@ -183,14 +185,16 @@ def parse_arguments(arguments):
             options["cpu"] = True
         elif argument in ("--pacing", "--latency"):
             options["pacing"] = True
+        elif argument == "--web":
+            options["web"] = True
         elif argument == "--minute" and rest:
             options["minute"] = float(rest.pop(0))
         elif argument.startswith("--") or options["build"] is not None:
             sys.exit(__doc__)
         else:
             options["build"] = argument
-    if not options["cpu"] and not options["pacing"]:
-        options["cpu"] = options["pacing"] = options["everything"] = True
+    if not options["cpu"] and not options["pacing"] and not options["web"]:
+        options["cpu"] = options["pacing"] = options["web"] = options["everything"] = True
     else:
         options["everything"] = False
     options["build"] = os.path.abspath(options["build"] or os.path.join(ROOT, "build"))
@@ -225,6 +229,8 @@ def main():
                 run_pacing(build, folder, display, figures, failed, options["minute"])
             finally:
                 display.close()
+        if options["web"]:
+            run_web(build, figures, failed)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
     table = build_table(figures) if options["everything"] else Table(figures)
@@ -232,6 +238,8 @@ def main():
         add_cpu_rows(table)
     if options["pacing"]:
         add_pacing_rows(table, options["minute"])
+    if options["web"]:
+        add_web_rows(table)
     when = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d")
     print(f"Measured on commit {describe_commit()}, {when}, {cpu_model()}, "
           f"{os.cpu_count()} cores; Xvfb, video driver "

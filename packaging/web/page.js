@@ -287,10 +287,18 @@ var NikuPage = (function () {
   // ?renderer=software or accelerated: the presenting path, as
   // NIKU_MATSURI_RENDERER chooses it on the desktop (by default the game
   // takes the accelerated path where the browser draws on a graphics device).
-  var renderer = new URLSearchParams(location.search).get("renderer");
-  if (renderer === "software" || renderer === "accelerated") {
-    Module.preRun = [function () { ENV["NIKU_MATSURI_RENDERER"] = renderer; }];
-  }
+  // ?verbose: the game says on the console what it chose at start-up, as
+  // NIKU_MATSURI_VERBOSE makes it say on the desktop.
+  var query = new URLSearchParams(location.search);
+  var renderer = query.get("renderer");
+  Module.preRun = [function () {
+    if (renderer === "software" || renderer === "accelerated") {
+      ENV["NIKU_MATSURI_RENDERER"] = renderer;
+    }
+    if (query.has("verbose")) {
+      ENV["NIKU_MATSURI_VERBOSE"] = "1";
+    }
+  }];
 
   showState();
   return { pressKey: pressKey, firstPressed: function () { return pressed; }, state: function () { return state; } };

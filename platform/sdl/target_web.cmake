@@ -25,10 +25,11 @@ set(platform_sdl_sdl_libraries web_sdl_libraries)
 
 set(platform_sdl_target_sources
   api/video_web.cpp
+  display/refresh_web.cpp
   draw/fonts_shipped.cpp
   files/folders_web.cpp
   files/lock_web.cpp
-  sound/decode_at_load.cpp
+  sound/decode_in_browser.cpp
   sound/quiet_nothing.cpp
   x11/without_x11.cpp
 )
@@ -47,19 +48,25 @@ set(platform_sdl_pacer_clock display/pacer_clock_web.cpp)
 #   when the page first gets a key or a touch) and $dynCall, through which
 #   the audio callback is called (listed in web_library_functions.txt: a
 #   '$' on the command line does not survive CMake's link rules);
-# - an exit that the page hears of (Module.onExit) when the game ends.
+# - an exit that the page hears of (Module.onExit) when the game ends;
+# - the rate of the browser's animation frames, measured as the page loads
+#   (display/refresh_web.js), which the frames follow at 60 Hz;
 # - bulk memory (memory.copy), which every browser of the last years has,
 #   for the frames' copies (web.sh compiles with -mbulk-memory too).
 set(platform_sdl_target_link_options
   -mbulk-memory
   -sASYNCIFY
   -sASYNCIFY_STACK_SIZE=65536
-  -sINITIAL_MEMORY=67108864
+  -sINITIAL_MEMORY=134217728
   -sALLOW_MEMORY_GROWTH=1
   -sFORCE_FILESYSTEM=1
   -sEXIT_RUNTIME=1
   -sENVIRONMENT=web
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/web_library_functions.txt
   "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
+  "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/display/refresh_web.js"
 )
-set(platform_sdl_target_link_depends ${CMAKE_CURRENT_SOURCE_DIR}/web_library_functions.txt)
+set(platform_sdl_target_link_depends
+  ${CMAKE_CURRENT_SOURCE_DIR}/web_library_functions.txt
+  ${CMAKE_CURRENT_SOURCE_DIR}/display/refresh_web.js
+)

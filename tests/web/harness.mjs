@@ -253,8 +253,23 @@ export class Visit {
     }
   }
 
-  // A key pressed and held for about 100 ms, as a finger does.
+  // Returns once the game has presented two more frames. A screenshot holds
+  // the page's animation frames, which pace the game, for up to a few
+  // hundred milliseconds after it is taken: a key pressed and let go within
+  // that pause would fall between two of the game's looks at the keys.
+  async live() {
+    const frames = await this.value("window.nikuProbe.frames.length");
+    const running = await this.value(`typeof NikuPage !== "undefined" && NikuPage.state() === "running"`);
+    if (running) {
+      await waitUntil(() => this.value(`window.nikuProbe.frames.length >= ${frames + 2}`), 2000,
+                      "the game's frames to go on", 10).catch(() => {});
+    }
+  }
+
+  // A key pressed and held for about 100 ms, as a finger does, once the
+  // game runs its frames (live).
   async press(key, holdMs = 100, afterMs = 150) {
+    await this.live();
     await this.page.keyboard.down(key);
     await sleep(holdMs);
     await this.page.keyboard.up(key);
@@ -269,11 +284,13 @@ export class Visit {
                state: p.audio.context ? p.audio.context.state : null } }; })()`);
   }
 
-  // Presents (ms since navigation) and the busy time of each frame, from
-  // `since` (ms since navigation) on.
+  // Presents (ms since navigation), the busy time of each frame and the
+  // refresh that showed it (while one has), from `since` (ms since
+  // navigation) on.
   async framesSince(since) {
-    return this.value(`(() => { const p = window.nikuProbe; const out = { times: [], busy: [] };
-      p.frames.forEach((t, i) => { if (t >= ${since}) { out.times.push(t); out.busy.push(p.busy[i]); } });
+    return this.value(`(() => { const p = window.nikuProbe; const out = { times: [], busy: [], shown: [] };
+      p.frames.forEach((t, i) => { if (t >= ${since}) { out.times.push(t); out.busy.push(p.busy[i]);
+        if (i < p.shown.length) { out.shown.push(p.shown[i]); } } });
       return out; })()`);
   }
 

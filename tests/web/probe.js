@@ -5,9 +5,13 @@
 //   picture the game presents, seen as the draw into the canvas's own
 //   framebuffer in WebGL (or putImageData on the software path); and the
 //   first of them that is not black (the first title frame);
-// - busy: the milliseconds the page's script ran in each timer, message and
-//   animation-frame callback, summed between presents (the work of one
-//   frame, the game's resumed stack included) and kept per frame;
+// - busy: for each frame, the milliseconds from the start of the callback
+//   (timer, message or animation frame) in which the game's stack was
+//   resumed to its present: the work of one frame up to the picture, kept
+//   per frame;
+// - shown: for each present, the time of the display refresh that shows it
+//   (the next animation frame's time after the present: what the player
+//   sees, whatever the page's timers did between refreshes);
 // - audio: the peak and the sum of squares of every buffer the game's sound
 //   output filled, after the first that was not silent (the mixer's output
 //   as the speakers would get it), and the audio context's state.
@@ -16,21 +20,30 @@
     frames: [],
     firstPicture: null,
     busy: [],
-    busyNow: 0,
+    wokeAt: 0,
+    shown: [],
+    unshown: 0,
     audio: { buffers: 0, loud: 0, peak: 0, squares: 0, samples: 0, context: null },
     errors: [],
   };
   window.nikuProbe = probe;
 
+  // The game's stack resumes in a promise's reaction right after the
+  // callback that ends its wait, so the last callback to start before a
+  // present is the one its frame ran in.
   function timed(fn) {
     return function () {
-      var start = performance.now();
-      try {
-        return fn.apply(this, arguments);
-      } finally {
-        probe.busyNow += performance.now() - start;
-      }
+      probe.wokeAt = performance.now();
+      return fn.apply(this, arguments);
     };
+  }
+
+  // The refreshes: each present since the last one is shown at this one.
+  function refresh(time) {
+    for (; probe.unshown > 0; probe.unshown--) {
+      probe.shown.push(time);
+    }
+    rafOriginal.call(window, refresh);
   }
 
   var setTimeoutOriginal = window.setTimeout;
@@ -42,6 +55,7 @@
   window.requestAnimationFrame = function (fn) {
     return rafOriginal.call(window, timed(fn));
   };
+  rafOriginal.call(window, refresh);
   var onmessage = Object.getOwnPropertyDescriptor(MessagePort.prototype, "onmessage");
   Object.defineProperty(MessagePort.prototype, "onmessage", {
     configurable: true,
@@ -52,8 +66,8 @@
   function presented(isBlack) {
     var now = performance.now();
     probe.frames.push(now);
-    probe.busy.push(probe.busyNow);
-    probe.busyNow = 0;
+    probe.busy.push(now - probe.wokeAt);
+    probe.unshown++;
     if (probe.firstPicture === null && !isBlack()) {
       probe.firstPicture = now;
     }

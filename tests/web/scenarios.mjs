@@ -261,11 +261,13 @@ scenario("touch_plays_a_game_on_a_phone_held_either_way", async ({ browser, serv
         && (r.width >= innerWidth * 0.95 || r.height >= (innerHeight - b.height) * 0.95); })()`);
     const unmoved = async () => visit.value("scrollX === 0 && scrollY === 0 && visualViewport.scale === 1");
     const tapAt = async (fx, fy) => {
+      await visit.live();
       const box = await visit.canvasBox();
       await visit.page.touchscreen.tap(box.x + box.width * fx, box.y + box.height * fy);
       await sleep(250);
     };
     const swipe = async (fraction) => {
+      await visit.live();
       const box = await visit.canvasBox();
       const x = box.x + box.width / 2, y = box.y + box.height / 2;
       await visit.page.touchscreen.touchStart(x, y);

@@ -6,12 +6,13 @@
 // Inside, calls run one way: screen.cpp (the back buffer's clear and flip)
 // over window.cpp (the window, its place and full screen) over present.cpp
 // (the presenting paths) over shown_area.cpp, copy.cpp and scale.cpp;
-// pacer.cpp (on pacer_clock.cpp, the system's clock) and pacing_choice.cpp
-// serve screen.cpp.
+// pacer.cpp (on pacer_clock.cpp, the system's clock), pacing_choice.cpp and
+// refresh.h (a browser's animation frames, nothing on the desktop) serve
+// screen.cpp.
 //
 // State, one object a file:
-//   screen.cpp    the pending clear, the pacing chosen, the pacer and the
-//                 measurement hooks
+//   screen.cpp    the pending clear, the pacing chosen (and whether it follows
+//                 a refresh), the pacer and the measurement hooks
 //   window.cpp    the window, its mode at start and its plain size and place
 //   present.cpp   the presenting path, the back buffer, the last frame
 #ifndef NIKU_PLATFORM_SDL_DISPLAY_DISPLAY_H

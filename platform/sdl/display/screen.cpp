@@ -3,13 +3,16 @@
 // (see BeforeDrawing); a flip presents the back buffer, scaled to the window
 // (present.cpp), and then waits for the next frame's time: the display's
 // refresh or the pacer's schedule, as chosen when the window opens
-// (pacing_choice.h).
+// (pacing_choice.h). Where presenting cannot wait for the display but its
+// refresh can be followed (a browser's animation frames: refresh.h), that
+// refresh counts as the display's vsync.
 #include "platform/sdl/display/display.h"
 
 #include "platform/common/report.h"
 #include "platform/sdl/display/pacer.h"
 #include "platform/sdl/display/pacing_choice.h"
 #include "platform/sdl/display/present.h"
+#include "platform/sdl/display/refresh.h"
 #include "platform/sdl/display/window.h"
 
 #include <cstdlib>
@@ -22,6 +25,7 @@ namespace {
 struct Screen {
     bool clearPending = false;          // a clear was asked for and not carried out yet
     Pacing pacing = Pacing::Pacer;      // who holds the frames to 60 a second (chosen in OpenDisplay)
+    bool followRefresh = false;         // the display paces by a refresh FlipFrame waits for (refresh.h)
     bool paced = true;                  // FlipFrame holds 60 frames a second (a measurement hook)
     void (*flipObserver)() = nullptr;   // called after each presented frame (a measurement hook)
     double displayHzForTests = -1;      // the display's refresh as a test sets it (negative: the display's own)
@@ -53,10 +57,13 @@ bool Verbose() {
 // Lets the display pace the frames when it can wait for its refresh at
 // 60 Hz; else turns vsync off and leaves them to the pacer.
 void SettlePacing() {
-    const bool vsync = SetVsync(true);
-    const double hz = DisplayHz();
+    const double followHz = screen.displayHzForTests >= 0 ? 0 : RefreshToFollowHz();
+    const bool follow = followHz > 0;
+    const bool vsync = follow || SetVsync(true);
+    const double hz = follow ? followHz : DisplayHz();
     screen.pacing = ChoosePacing(vsync, hz);
-    if (screen.pacing == Pacing::Pacer && vsync) {
+    screen.followRefresh = follow && screen.pacing == Pacing::Display;
+    if (screen.pacing == Pacing::Pacer && vsync && !follow) {
         SetVsync(false);
     }
     if (Verbose()) {
@@ -116,9 +123,15 @@ void FlipFrame() {
     // A frame is shown as soon as it is drawn, and the wait comes after it:
     // the game's next key read falls at the start of the next frame, so a
     // press waits for the frame that answers it no longer than it must. When
-    // the display paces, the present itself waited for its refresh.
-    if (screen.paced && screen.pacing == Pacing::Pacer) {
+    // the display paces, the present itself waited for its refresh, or the
+    // refresh to follow is waited for here.
+    if (!screen.paced) {
+        return;
+    }
+    if (screen.pacing == Pacing::Pacer) {
         pacer.WaitForNextFrame();
+    } else if (screen.followRefresh) {
+        WaitForRefresh();
     }
 }
 
@@ -132,7 +145,7 @@ void ResetPacer() {
 
 void SetPaced(bool paced) {
     screen.paced = paced;
-    if (screen.pacing == Pacing::Display) {
+    if (screen.pacing == Pacing::Display && !screen.followRefresh) {
         SetVsync(paced);
     }
 }

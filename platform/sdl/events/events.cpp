@@ -252,6 +252,7 @@ void DrainEvents() {
     SDL_PumpEvents();  // the display's events, and the joysticks'
     state.lastPumpMs = SDL_GetTicks64();
     HandleQueuedEvents();
+    FinishDecodes();  // music the browser decoded meanwhile (nothing elsewhere)
 }
 
 void WaitWhileInactive() {

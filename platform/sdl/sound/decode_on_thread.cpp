@@ -8,4 +8,18 @@ bool BackgroundDecoding() {
     return true;
 }
 
+bool BrowserDecodes() {
+    return false;
+}
+
+void StartBrowserDecode(int /*handle*/, const unsigned char* /*data*/, long /*size*/, int /*rate*/) {}
+
+long BrowserDecodedBytes(int /*handle*/) {
+    return 0;
+}
+
+bool TakeBrowserDecoded(int /*handle*/, unsigned char* /*out*/) {
+    return true;
+}
+
 }  // namespace sdl

@@ -7,8 +7,11 @@
 // Start-up stays fast: a file of BackgroundDecodeBytes or more (the music
 // tracks, 20 s to a minute) is read and checked at load, but decoded on one
 // background thread; a play asked for before the decode is done starts the
-// moment it is done (a stop before then cancels it). Effects decode at once,
-// and so does everything where there are no threads (BackgroundDecoding).
+// moment it is done (a stop before then cancels it). In a browser, which
+// gives the program no threads, the browser's own decoder does that work
+// off the page's thread, and its samples are taken in once a frame
+// (FinishDecodes). Effects decode at once, and so does everything where
+// large sounds cannot be decoded apart (BackgroundDecoding).
 //
 // No audio device: the mixer is reopened on SDL's "dummy" driver, so the game
 // runs silent and its loads still give handles.
@@ -49,7 +52,10 @@ struct Sound {
     std::vector<Uint8> file;           // the file's bytes, until the background decode is done
     Mix_Chunk* chunk = nullptr;        // the decoded samples (null while decoding or broken)
     SoundStatus status = SoundStatus::Ready;  // see SoundStatus
-    bool background = false;           // decoded (or being decoded) on the background thread
+    bool background = false;           // decoded (or being decoded) on the background thread or by the browser
+    int browserDecode = -1;            // the browser's decode of it (BrowserDecodes), -1: none
+    Uint8* browserSamples = nullptr;   // where that decode's samples are being copied (SDL_malloc'd)
+    long browserBytes = 0;             // their size in bytes
     std::deque<int> channels;          // channels playing its instances, oldest first
     bool pendingPlay = false;          // a play was asked for while decoding
     int pendingLoops = 0;              // loops of that play (-1 forever, 0 once)
@@ -68,6 +74,7 @@ struct SoundState {
     bool stopping = false;                       // EndSound asks the decoder to finish
     std::thread decoder;                         // the background decoder (started on demand)
     int chunkVolume = MIX_MAX_VOLUME;            // every decoded chunk's volume (headroom for the limiter)
+    int browserDecodes = 0;                      // the browser's decodes started so far (each one's number)
 
     // A program that ends without EndPlatform (exit after a failed start-up)
     // still stops the decoder: a joinable std::thread would terminate it.
@@ -191,6 +198,54 @@ void DecoderLoop() {
     }
 }
 
+// True when the mixer plays the 16-bit samples of two channels that the
+// browser's decodes give.
+bool MixerTakesBrowserSamples() {
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    return Mix_QuerySpec(&rate, &format, &channels) != 0 && format == AUDIO_S16SYS && channels == 2;
+}
+
+// Takes in the browser's decode of the item a slice a call once it is done
+// (caller holds the mutex); true when it is no longer decoding.
+bool TakeBrowserDecode(Sound& item) {
+    if (item.browserSamples == nullptr) {
+        item.browserBytes = BrowserDecodedBytes(item.browserDecode);
+        if (item.browserBytes < 0) {
+            return false;
+        }
+        if (item.browserBytes > 0) {
+            item.browserSamples = static_cast<Uint8*>(SDL_malloc(static_cast<size_t>(item.browserBytes)));
+        }
+        if (item.browserSamples == nullptr) {
+            item.browserDecode = -1;
+            item.status = SoundStatus::Broken;
+            item.pendingPlay = false;
+            return true;
+        }
+    }
+    if (!TakeBrowserDecoded(item.browserDecode, item.browserSamples)) {
+        return false;
+    }
+    Mix_Chunk* chunk = Mix_QuickLoad_RAW(item.browserSamples, static_cast<Uint32>(item.browserBytes));
+    if (chunk == nullptr) {
+        SDL_free(item.browserSamples);
+    } else {
+        chunk->allocated = 1;  // Mix_FreeChunk frees the samples with it
+        Mix_VolumeChunk(chunk, sound.chunkVolume);
+    }
+    item.browserSamples = nullptr;
+    item.browserDecode = -1;
+    item.chunk = chunk;
+    item.status = chunk != nullptr ? SoundStatus::Ready : SoundStatus::Broken;
+    if (chunk != nullptr && item.pendingPlay) {
+        StartInstance(item, item.pendingLoops);
+    }
+    item.pendingPlay = false;
+    return true;
+}
+
 bool OpenMixer() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return false;
@@ -242,9 +297,21 @@ void ReleaseSounds() {
         if (item->chunk != nullptr) {
             Mix_FreeChunk(item->chunk);
         }
+        SDL_free(item->browserSamples);  // a browser's decode being taken in
     }
     sound.sounds.clear();
     sound.stopping = false;
+}
+
+void FinishDecodes() {
+    if (!BrowserDecodes()) {
+        return;
+    }
+    for (auto& item : sound.sounds) {
+        if (item->status == SoundStatus::Decoding && item->browserDecode >= 0) {
+            TakeBrowserDecode(*item);
+        }
+    }
 }
 
 void EndSound() {
@@ -301,6 +368,17 @@ int MixerRate() {
 }
 
 bool WaitForSoundReady(int handle, int timeoutMilliseconds) {
+    if (BrowserDecodes()) {
+        const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(timeoutMilliseconds);
+        for (;;) {
+            FinishDecodes();
+            Sound* item = Find(handle);
+            if (item == nullptr || item->status != SoundStatus::Decoding || SDL_GetTicks64() >= deadline) {
+                return item != nullptr && item->status == SoundStatus::Ready;
+            }
+            SDL_Delay(10);
+        }
+    }
     std::unique_lock lock(sound.mutex);
     Sound* item = Find(handle);
     if (item == nullptr) {
@@ -352,9 +430,24 @@ int LoadSound(const std::string& file, int bufferCount) {
     if (!LooksPlayable(bytes)) {
         return -1;
     }
-    item->file = std::move(bytes);
     item->status = SoundStatus::Decoding;
     item->background = true;
+    if (BrowserDecodes()) {
+        if (!MixerTakesBrowserSamples()) {
+            item->chunk = Decode(bytes.data(), bytes.size());
+            if (item->chunk == nullptr) {
+                return -1;
+            }
+            item->status = SoundStatus::Ready;
+            item->background = false;
+        } else {
+            item->browserDecode = sound.browserDecodes++;
+            StartBrowserDecode(item->browserDecode, bytes.data(), static_cast<long>(bytes.size()), MixerRate());
+        }
+        sound.sounds.push_back(std::move(item));
+        return static_cast<int>(sound.sounds.size() - 1);
+    }
+    item->file = std::move(bytes);
     int handle = 0;
     {
         std::lock_guard lock(sound.mutex);

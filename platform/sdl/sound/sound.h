@@ -4,6 +4,7 @@
 //
 // State, one object a file:
 //   sound.cpp    the mixer, the sounds and their instances, the decoder thread
+//                (or the browser's decodes)
 //   mute.cpp     the mute and the master volume it replaced
 //   limiter.cpp  the limiter's gain
 #ifndef NIKU_PLATFORM_SDL_SOUND_SOUND_H
@@ -33,6 +34,10 @@ int StopSound(int handle);
 // Stops every sound and the background decoder and frees them all; the mixer
 // stays open and handles start from 0 again.
 void ReleaseSounds();
+// Takes in the sounds the browser has decoded since the last call, starting
+// a play asked for meanwhile (called once a frame); nothing where a thread of
+// ours decodes or everything decodes at load.
+void FinishDecodes();
 
 // Files at least this large (music tracks) are decoded on the background
 // thread, so that start-up does not wait for them; smaller ones (effects)
@@ -57,9 +62,22 @@ const char* SoundDriverName();
 // ---- decode_<where>.cpp ---------------------------------------------------
 
 // True where large sounds may be decoded on a background thread
-// (decode_on_thread.cpp); false where there are no threads and every sound
-// is decoded as it loads (decode_at_load.cpp).
+// (decode_on_thread.cpp) or by the browser (decode_in_browser.cpp); false
+// where every sound is decoded as it loads.
 bool BackgroundDecoding();
+// True where the browser decodes them (decode_in_browser.cpp): the functions
+// below do the work there, and nothing elsewhere.
+bool BrowserDecodes();
+// Starts the browser decoding the MP3 file in `data` for `handle`, into
+// 16-bit samples of two channels at `rate` frames a second.
+void StartBrowserDecode(int handle, const unsigned char* data, long size, int rate);
+// The bytes of the samples the browser decoded for `handle` once it is done:
+// -1 while it decodes, 0 when it failed.
+long BrowserDecodedBytes(int handle);
+// Copies the next slice of those samples to their place in `out` (which
+// holds BrowserDecodedBytes); true once the last is copied and they are
+// forgotten.
+bool TakeBrowserDecoded(int handle, unsigned char* out);
 
 // ---- quiet_<library>_<target>.cpp ----------------------------------------
 

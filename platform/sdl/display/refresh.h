@@ -1,0 +1,17 @@
+// A display refresh the frames can follow where presenting cannot wait for
+// it: a browser's animation frames, one for each refresh of the screen the
+// page is on. On the desktop, presenting waits for the display itself
+// (vsync) or the pacer keeps time, and there is nothing to follow.
+#ifndef NIKU_PLATFORM_SDL_DISPLAY_REFRESH_H
+#define NIKU_PLATFORM_SDL_DISPLAY_REFRESH_H
+
+namespace sdl {
+
+// The rate of the refresh to follow, in hertz; 0 where there is none.
+double RefreshToFollowHz();
+// Returns at the next refresh (at once where there is none to follow).
+void WaitForRefresh();
+
+}  // namespace sdl
+
+#endif
