@@ -158,10 +158,10 @@ def build_table(figures):
 
 # Everything the benchmarks start (the X server, the game, the probe, the
 # process that keeps a core busy) runs at this niceness when the machine lets
-# us set it. A machine's own services may run above the default (the one these
-# figures were first measured on has a control agent at nice -10 that takes a
-# processor from the game for 2-3 ms at a time); above them, "quiet" means
-# quiet, and the busy core is still busy with a process of the same standing.
+# us set it. A machine's own services may run above the default priority and
+# take a processor from the game for a few milliseconds at a time; above
+# them, "quiet" means quiet, and the busy core is still busy with a process of
+# the same standing.
 NICENESS = -11
 
 

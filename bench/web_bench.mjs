@@ -7,7 +7,9 @@
 // - the time from navigation to the first title frame the page shows, on a
 //   fresh profile (nothing cached) and on a reload of the same profile
 //   (everything cached), the median of VISITS each;
-// - over PLAY_SECONDS of a game: the frames a second; the spread (standard
+// - over PLAY_SECONDS of play (four games, left alone, each measured from
+//   after GO until before it can end: the result screen's load between
+//   games does not count, as on the desktop): the frames a second; the spread (standard
 //   deviation) of the intervals between the refreshes that show the frames,
 //   which is what the player sees, and that of the moments the page's script
 //   put them into the canvas, which a browser's scheduling makes uneven by a
@@ -26,7 +28,7 @@ import zlib from "node:zlib";
 import { launchBrowser, Server, SITE, sleep, Visit, waitUntil } from "../tests/web/harness.mjs";
 
 const VISITS = 5;
-const PLAY_SECONDS = 20;
+const PLAY_SECONDS = 18;
 
 function figure(key, value) {
   console.log(`figure web.${key} ${value}`);
@@ -81,33 +83,52 @@ async function startUp(browser, server) {
   figure("first_title_cached_ms", median(cached).toFixed(0));
 }
 
+// The game's calendar held at one moment: the game seeds its patterns from
+// it, so every game here plays the same and, left alone, ends at the same
+// time after GO (about six seconds).
+const CALENDAR = Date.UTC(2026, 0, 2, 3, 4, 5);
+// Each game's stretch of play that is measured: from this long after Enter
+// (READY and GO take about 3.2 s) for PLAY_SECONDS / GAMES, before the
+// game can end; then the result screen, and はい for the next game.
+const GAMES = 4;
+const AFTER_ENTER_MS = 3800;
+const GAME_OVER_MS = 12000;
+
 async function play(browser, server) {
-  const visit = await new Visit(browser, server).open();
+  const visit = await new Visit(browser, server, { calendar: CALENDAR }).open();
   try {
     await waitUntil(() => visit.value(`NikuPage.state() === "running"`), 30000, "the game to start");
     await visit.press("Space"); // the page's first key, for the sound
     await waitUntil(() => visit.value("window.nikuProbe.firstPicture !== null"), 30000, "the title");
     await sleep(1000);
-    await visit.press("Enter");
-    // READY and GO take about 3.2 s; then a second for the game to settle.
-    await sleep(4500);
-    const from = await visit.now();
-    await sleep(PLAY_SECONDS * 1000 + 200);
-    const frames = await visit.framesSince(from);
-    const times = frames.times.filter((t) => t < from + PLAY_SECONDS * 1000);
-    const spreadOf = (moments) => {
-      const intervals = moments.slice(1).map((t, i) => t - moments[i]);
+    const stretch = (PLAY_SECONDS / GAMES) * 1000;
+    const stretches = [];
+    for (let game = 0; game < GAMES; game++) {
+      const entered = await visit.now();
+      await visit.press("Enter"); // スタート, then はい on the result screen
+      await sleep(AFTER_ENTER_MS);
+      const from = await visit.now();
+      await sleep(stretch + 100);
+      const frames = await visit.framesSince(from);
+      const inStretch = frames.times.filter((t) => t < from + stretch).length;
+      stretches.push({ times: frames.times.slice(0, inStretch), shown: frames.shown.slice(0, inStretch),
+                       busy: frames.busy.slice(1, inStretch) });
+      await sleep(Math.max(0, entered + GAME_OVER_MS - (await visit.now())));
+    }
+    const spreadOf = (lists) => {
+      const intervals = lists.flatMap((moments) => moments.slice(1).map((t, i) => t - moments[i]));
       const mean = intervals.reduce((a, b) => a + b, 0) / intervals.length;
       return { mean, spread: Math.sqrt(intervals.reduce((a, b) => a + (b - mean) ** 2, 0) / intervals.length),
                over25: intervals.filter((v) => v > 25).length };
     };
-    const shown = spreadOf(frames.shown.slice(0, times.length));
-    const called = spreadOf(times);
-    const busy = frames.busy.slice(1, times.length);
+    const shownSpread = spreadOf(stretches.map((s) => s.shown));
+    const called = spreadOf(stretches.map((s) => s.times));
+    const times = stretches.flatMap((s) => s.times);
+    const busy = stretches.flatMap((s) => s.busy);
     figure("play_fps", (times.length / PLAY_SECONDS).toFixed(2));
-    figure("play_interval_ms", shown.mean.toFixed(3));
-    figure("play_spread_ms", shown.spread.toFixed(3));
-    figure("play_over_25ms", shown.over25);
+    figure("play_interval_ms", shownSpread.mean.toFixed(3));
+    figure("play_spread_ms", shownSpread.spread.toFixed(3));
+    figure("play_over_25ms", shownSpread.over25);
     figure("play_present_call_spread_ms", called.spread.toFixed(3));
     figure("play_frame_ms_median", median(busy).toFixed(3));
     figure("play_frame_ms_p99", percentile(busy, 0.99).toFixed(3));

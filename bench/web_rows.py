@@ -49,7 +49,7 @@ def add_web_rows(table):
     table.value(f"Browser: play frame in the page ({path} path), resumed to presented, median",
                 "web.play_frame_ms_median", "ms", PLAY_FRAME_MS, digits=2)
     table.value("Browser: the same, 99th percentile", "web.play_frame_ms_p99", "ms", digits=2)
-    what = "Browser: frames a second over 20 s of play"
+    what = "Browser: frames a second over 18 s of play (four games)"
     fps = table.get("web.play_fps")
     if fps is None:
         table.missing(what)
@@ -60,7 +60,7 @@ def add_web_rows(table):
                 "web.play_spread_ms", "ms", SPREAD_MS, digits=2)
     table.value("Browser floor: the same spread for a bare page's animation frames",
                 "web.floor_spread_ms", "ms", digits=2)
-    table.value("Browser: intervals over 25 ms in those 20 s", "web.play_over_25ms", "")
+    table.value("Browser: intervals over 25 ms in those 18 s", "web.play_over_25ms", "")
     table.value("Browser floor: the same for the bare page", "web.floor_over_25ms", "")
     table.value("Browser: spread of the moments the page's script presents (not what is seen)",
                 "web.play_present_call_spread_ms", "ms", digits=2)

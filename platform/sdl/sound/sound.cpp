@@ -307,6 +307,7 @@ void FinishDecodes() {
     if (!BrowserDecodes()) {
         return;
     }
+    std::lock_guard lock(sound.mutex);
     for (auto& item : sound.sounds) {
         if (item->status == SoundStatus::Decoding && item->browserDecode >= 0) {
             TakeBrowserDecode(*item);
