@@ -40,7 +40,7 @@ build_site() {
     . "$root/tools/web/emenv.sh"
 
     echo "== The fonts: subsets of the three faces holding the game's texts"
-    fonts "$out/fonts"
+    "$root/tools/fonts/subset-fonts.sh" "$out/fonts"
 
     echo "== The game for WebAssembly (build-web/game)"
     local log=$out/build.log
@@ -68,19 +68,6 @@ build_site() {
     echo "Built $site: $(du -sh "$site" | cut -f1)"
 }
 
-# The font subsets in $1, made again only when the game's characters or the
-# subsetter changed.
-fonts() {
-    local dir=$1 key
-    key=$( { /usr/bin/python3 "$root/tools/fonts/game_texts.py" --chars
-             cat "$root"/tools/fonts/*.py "$root"/tools/fonts/*.sh; } | sha256sum | cut -c1-16)
-    if [ "$(cat "$dir/.key" 2>/dev/null)" != "$key" ]; then
-        rm -rf "$dir"
-        "$root/tools/fonts/subset-fonts.sh" "$dir"
-        echo "$key" >"$dir/.key"
-    fi
-}
-
 # The data package (niku-matsuri.data and the script that loads it) in $3:
 # 素材/ and 音楽/ from $1 and the fonts from $2, unpacked at /game before the
 # program starts (see platform/sdl/files/folders_web.cpp). Made again only
@@ -106,19 +93,8 @@ package() {
 # npm at the version tools/web/package-lock.json names (installed again only
 # when that file changed; puppeteer-core never downloads a browser).
 test_tools() {
-    local sudo=() lock=(-o DPkg::Lock::Timeout=600) missing=() package
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    command -v node >/dev/null && command -v npm >/dev/null || missing+=(nodejs npm)
-    for package in chromium xvfb xauth; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-            missing+=("$package")
-    done
-    if [ ${#missing[@]} -gt 0 ]; then
-        echo "Installing: ${missing[*]}"
-        "${sudo[@]}" apt-get "${lock[@]}" update -qq
-        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${lock[@]}" install -y -qq \
-            --no-install-recommends "${missing[@]}" >/dev/null
-    fi
+    command -v node >/dev/null && command -v npm >/dev/null || "$root/tools/apt-install.sh" nodejs npm
+    "$root/tools/apt-install.sh" chromium xvfb xauth
     local web=$root/tools/web key
     key=$(sha256sum "$web/package-lock.json" | cut -c1-16)
     if [ "$(cat "$web/node_modules/.niku-key" 2>/dev/null)" != "$key" ]; then

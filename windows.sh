@@ -38,13 +38,7 @@ prefix=$("$root/tools/windows/build-libs.sh" | tail -n 1)
 
 echo "== The fonts: subsets of the three faces holding the game's texts"
 fonts=$out/fonts
-key=$( { /usr/bin/python3 "$root/tools/fonts/game_texts.py" --chars
-         cat "$root"/tools/fonts/*.py "$root"/tools/fonts/*.sh; } | sha256sum | cut -c1-16)
-if [ "$(cat "$fonts/.key" 2>/dev/null)" != "$key" ]; then
-    rm -rf "$fonts"
-    "$root/tools/fonts/subset-fonts.sh" "$fonts"
-    echo "$key" >"$fonts/.key"
-fi
+"$root/tools/fonts/subset-fonts.sh" "$fonts"
 
 echo "== niku-matsuri.exe (build-windows/cmake)"
 log=$out/build.log

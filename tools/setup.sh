@@ -30,21 +30,9 @@ lists=("$root/tools/packages-play.txt")
 [ $play -eq 1 ] || lists+=("$root/tools/packages-test.txt")
 
 install_packages() {
-    local missing=()
-    while read -r package; do
-        [ -n "$package" ] || continue
-        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-            missing+=("$package")
-        fi
-    done < <(cat "${lists[@]}" ${NIKU_MORE_PACKAGES:-})
-    [ ${#missing[@]} -gt 0 ] || return 0
-    echo "Installing: ${missing[*]}"
-    local sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    # Wait for another apt (a second set-up running at the same time) rather than fail.
-    local lock=(-o DPkg::Lock::Timeout=600)
-    "${sudo[@]}" apt-get "${lock[@]}" update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${lock[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+    local packages=()
+    mapfile -t packages < <(cat "${lists[@]}" ${NIKU_MORE_PACKAGES:-} | grep -v '^[[:space:]]*$')
+    "$root/tools/apt-install.sh" "${packages[@]}"
 }
 
 install_packages

@@ -27,18 +27,7 @@ src=$cache/src
 packages=(libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf freetype)
 
 install_missing() {
-    local wanted=(emscripten cmake make dpkg-dev) missing=() package
-    for package in "${wanted[@]}"; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-            missing+=("$package")
-    done
-    [ ${#missing[@]} -gt 0 ] || return 0
-    echo "Installing: ${missing[*]}" >&2
-    local sudo=() lock=(-o DPkg::Lock::Timeout=600)
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    "${sudo[@]}" apt-get "${lock[@]}" update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${lock[@]}" install -y -qq \
-        --no-install-recommends "${missing[@]}" >/dev/null
+    "$root/tools/apt-install.sh" emscripten cmake make dpkg-dev
 }
 
 prefix_key() {

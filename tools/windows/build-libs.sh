@@ -36,21 +36,8 @@ esac
 packages=(freetype libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf)
 
 install_missing() {
-    local wanted=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine
-        cmake ninja-build pkg-config dpkg-dev)
-    local missing=() package
-    for package in "${wanted[@]}"; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-            missing+=("$package")
-    done
-    [ ${#missing[@]} -gt 0 ] || return 0
-    echo "Installing: ${missing[*]}" >&2
-    local sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    local lock=(-o DPkg::Lock::Timeout=600)
-    "${sudo[@]}" apt-get "${lock[@]}" update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${lock[@]}" install -y -qq \
-        --no-install-recommends "${missing[@]}" >&2
+    "$root/tools/apt-install.sh" g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine \
+        cmake ninja-build pkg-config dpkg-dev
 }
 
 prefix_path() {
