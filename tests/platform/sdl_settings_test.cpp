@@ -304,21 +304,44 @@ TEST_F(FullScreenKeysTest, NeitherKeyEndsTheWaitForAnyInput) {
     EXPECT_FALSE(hooks::WindowFullScreen()) << "F11 and Alt+Enter each toggled once";
 }
 
-TEST_F(FullScreenKeysTest, RepaintShowsTheLastFrameAtTheNewSizeNotTheHalfDrawnBackBuffer) {
+// A refit repaints the last presented frame at the new size and leaves the
+// back buffer as the game left it. At 640 x 480 the game draws straight into
+// the window's framebuffer, so there the repaint is checked where the game's
+// own loops meet it: between a frame's flip and the next frame's drawing.
+TEST_F(FullScreenKeysTest, RepaintAtANewSizeShowsTheLastFrameAndKeepsTheBackBuffer) {
     hooks::SetPacing(false);
     sdltest::WriteSolidPng("red.png", 640, 480, 0xFFFF0000u, false);
     sdltest::WriteSolidPng("blue.png", 640, 480, 0xFF0000FFu, false);
     const int red = LoadImageFile("red.png", 0);
     const int blue = LoadImageFile("blue.png", 0);
-    ASSERT_EQ(DrawImageAt(0, 0, red, 0), 0);
-    ASSERT_EQ(FlipBackBuffer(), 0);
-    ASSERT_EQ(DrawImageAt(0, 0, blue, 0), 0);  // half a frame, not presented
-    hooks::ResizeWindow(1280, 960);             // the refit repaints
-    hooks::WindowPicture shot = hooks::ReadWholeWindow();
-    ASSERT_EQ(shot.width, 1280);
-    EXPECT_EQ(sdltest::CountPixels(shot.pixels, 0xFF0000), 1280 * 960);
-    std::vector<std::uint32_t> back = hooks::ReadBackBufferPixels();
-    EXPECT_EQ(sdltest::CountPixels(back, 0x0000FF), 640 * 480) << "the back buffer is untouched";
+    struct Case {
+        const char* name;
+        int width;        // the window's size before the refit
+        int height;
+        bool halfFrame;   // half of the next frame drawn (blue) before the refit
+    };
+    const Case cases[] = {
+        {"640 x 480, refit before the next frame", 640, 480, false},
+        {"800 x 600, refit in the middle of the next frame", 800, 600, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hooks::ResizeWindow(c.width, c.height);
+        ASSERT_EQ(DrawImageAt(0, 0, red, 0), 0);
+        ASSERT_EQ(FlipBackBuffer(), 0);
+        ASSERT_EQ(DrawImageAt(0, 0, red, 0), 0);
+        ASSERT_EQ(FlipBackBuffer(), 0);  // (at 640 x 480 this one is drawn in the window)
+        if (c.halfFrame) {
+            ASSERT_EQ(DrawImageAt(0, 0, blue, 0), 0);  // not presented
+        }
+        hooks::ResizeWindow(1280, 960);  // the refit repaints
+        hooks::WindowPicture shot = hooks::ReadWholeWindow();
+        ASSERT_EQ(shot.width, 1280);
+        EXPECT_EQ(sdltest::CountPixels(shot.pixels, 0xFF0000), 1280 * 960);
+        std::vector<std::uint32_t> back = hooks::ReadBackBufferPixels();
+        EXPECT_EQ(sdltest::CountPixels(back, c.halfFrame ? 0x0000FF : 0xFF0000), 640 * 480)
+            << "the back buffer is untouched";
+    }
 }
 
 }  // namespace

@@ -4,6 +4,16 @@
 // fits, centred between black bars. The back buffer the game draws in is
 // made here, in the format that makes presenting a plain copy.
 //
+// On the software path with the picture shown at 640 x 480 in a window of
+// that size, the game draws straight into the window's framebuffer: the
+// framebuffer keeps its pixels across presents as the back buffer must, so a
+// frame is presented without copying it at all. The picture moves back into
+// the back buffer of our own (and the kept last frame) before the window's
+// framebuffer is asked for again, which SDL frees when the window has changed
+// size; it moves into the window again at the next frame shown at 640 x 480.
+// While it is in the window, showing the last frame again between two
+// presents (a repaint) shows what has been drawn of the next one so far.
+//
 // Two paths, chosen once at start-up:
 // - software: our own scaler (scale.h) writes into the window's plain
 //   framebuffer (MIT-SHM under X11). No OpenGL driver is loaded: without a
@@ -40,16 +50,16 @@ struct Presenter {
     SDL_Window* window = nullptr;      // the window presented in (null: not presenting)
     SDL_Surface* backBuffer = nullptr; // 640 x 480, keeps its picture across flips: in the window
                                        // framebuffer's format when that has 32 bits (software
-                                       // path), else ARGB8888
+                                       // path), else ARGB8888; drawn in unless windowView is
     SDL_Renderer* renderer = nullptr;  // accelerated path: the window's renderer (null: software path)
     SDL_Texture* frame = nullptr;      // accelerated path: the last presented frame, 640 x 480
     SDL_Texture* enlarged = nullptr;   // accelerated path: `frame` enlarged by a whole multiple
     int enlargedMultiple = 0;          // the multiple `enlarged` has (0: none made)
     SDL_Surface* lastFrame = nullptr;  // software path: the last presented frame, 640 x 480, unless
-                                       // frameInWindow holds it
-    SDL_Surface* frameInWindow = nullptr;  // software path, shown at 640 x 480: the framebuffer
-                                           // that holds the last frame instead (null: none)
-    SDL_Rect frameArea{};              // where in frameInWindow
+                                       // windowView holds it
+    SDL_Surface* windowView = nullptr; // software path, shown at 640 x 480: a surface over the
+                                       // window framebuffer's pixels, drawn in instead of
+                                       // backBuffer; it holds the last frame (null: not in use)
     SharpScaler scaler;                // software path: the scaler and its plan
 };
 
@@ -190,22 +200,40 @@ void FillBars(SDL_Surface* window, const SDL_Rect& shown) {
     }
 }
 
-// Software path: a frame shown at 640 x 480 went straight from the back
-// buffer into the framebuffer, saving a copy a frame. Before the window's
-// framebuffer is asked for again (SDL frees it then when the window has
-// changed size), the frame is copied back into lastFrame.
-void RescueLastFrame() {
-    if (presenter.frameInWindow != nullptr) {
-        SDL_Rect area = presenter.frameArea;
-        SDL_BlitSurface(presenter.frameInWindow, &area, presenter.lastFrame, nullptr);
-        presenter.frameInWindow = nullptr;
+// Software path: the picture drawn in the window's framebuffer moves into
+// the back buffer and the last frame, before the window's framebuffer is
+// asked for again (SDL frees it then when the window has changed size).
+void LeaveWindow() {
+    if (presenter.windowView != nullptr) {
+        CopyPixels(presenter.windowView, presenter.backBuffer, 0, 0);
+        CopyPixels(presenter.windowView, presenter.lastFrame, 0, 0);
+        SDL_FreeSurface(presenter.windowView);  // (not the framebuffer's pixels it shows)
+        presenter.windowView = nullptr;
     }
+}
+
+// Software path: the game draws in the window's framebuffer, which now holds
+// the back buffer's picture at `shown` (640 x 480).
+void EnterWindow(SDL_Surface* window, const SDL_Rect& shown) {
+    auto* pixels = static_cast<Uint8*>(window->pixels) + static_cast<size_t>(shown.y) * window->pitch + shown.x * 4;
+    presenter.windowView = SDL_CreateRGBSurfaceWithFormatFrom(pixels, ScreenWidth, ScreenHeight, 32, window->pitch,
+                                                              window->format->format);
+    if (presenter.windowView != nullptr) {
+        SDL_SetSurfaceBlendMode(presenter.windowView, SDL_BLENDMODE_NONE);
+    }
+}
+
+// Software path, drawing in the window: presents what the framebuffer
+// holds; false when the window has changed size meanwhile (its framebuffer
+// must be asked for again).
+bool UpdateWindowView() {
+    return presenter.windowView != nullptr && SDL_UpdateWindowSurface(presenter.window) == 0;
 }
 
 // Software path: draws the last frame into the window's framebuffer (not
 // presented); false when the window has none.
 bool ComposeInFramebuffer() {
-    RescueLastFrame();
+    LeaveWindow();
     SDL_Surface* window = SDL_GetWindowSurface(presenter.window);
     if (window == nullptr || presenter.lastFrame == nullptr) {
         return false;
@@ -282,6 +310,9 @@ void EndPresenting() {
     if (presenter.renderer != nullptr) {
         SDL_DestroyRenderer(presenter.renderer);
     }
+    if (presenter.windowView != nullptr) {
+        SDL_FreeSurface(presenter.windowView);
+    }
     if (presenter.lastFrame != nullptr) {
         SDL_FreeSurface(presenter.lastFrame);
     }
@@ -292,7 +323,7 @@ void EndPresenting() {
 }
 
 SDL_Surface* BackBuffer() {
-    return presenter.backBuffer;
+    return presenter.windowView != nullptr ? presenter.windowView : presenter.backBuffer;
 }
 
 bool PresentsAccelerated() {
@@ -303,15 +334,17 @@ void PresentBackBuffer() {
     if (presenter.renderer != nullptr) {
         SDL_UpdateTexture(presenter.frame, nullptr, presenter.backBuffer->pixels, presenter.backBuffer->pitch);
     } else if (presenter.lastFrame != nullptr) {
-        presenter.frameInWindow = nullptr;  // this frame replaces the one it holds
+        if (UpdateWindowView()) {
+            return;  // drawn where it shows
+        }
+        LeaveWindow();
         SDL_Surface* window = SDL_GetWindowSurface(presenter.window);
         const SDL_Rect shown = window != nullptr ? ShownArea(window->w, window->h) : SDL_Rect{};
         if (shown.w == ScreenWidth && shown.h == ScreenHeight && CanCopyPlainly(presenter.backBuffer, window)) {
             FillBars(window, shown);
             CopyPixels(presenter.backBuffer, window, shown.x, shown.y);
             SDL_UpdateWindowSurface(presenter.window);
-            presenter.frameInWindow = window;
-            presenter.frameArea = shown;
+            EnterWindow(window, shown);
             return;
         }
         if (CanCopyPlainly(presenter.backBuffer, presenter.lastFrame)) {
@@ -330,7 +363,7 @@ void ShowLastFrame() {
     if (presenter.renderer != nullptr) {
         ComposeWithRenderer();
         SDL_RenderPresent(presenter.renderer);
-    } else if (ComposeInFramebuffer()) {
+    } else if (!UpdateWindowView() && ComposeInFramebuffer()) {
         SDL_UpdateWindowSurface(presenter.window);
     }
 }
@@ -370,7 +403,7 @@ bool ReadWindowPicture(int& width, int& height, std::vector<std::uint32_t>& pixe
     if (presenter.window == nullptr) {
         return false;
     }
-    RescueLastFrame();
+    LeaveWindow();
     if (presenter.renderer != nullptr) {
         ComposeWithRenderer();
         SDL_GetRendererOutputSize(presenter.renderer, &width, &height);

@@ -10,6 +10,7 @@
 
 #include "platform/sdl/display/display.h"
 #include "platform/sdl/draw/png_chunks.h"
+#include "platform/sdl/draw/sprite.h"
 #include "platform/sdl/files/files.h"
 
 #include <SDL_image.h>
@@ -37,7 +38,7 @@ struct ScaledPicture {
 // A loaded picture; its handle is its index in `pictures`, plus one.
 struct Picture {
     SDL_Surface* source = nullptr;  // ARGB, or the back buffer's format when opaque (null once released)
-    SDL_Surface* sprite = nullptr;  // run-length encoded copy for blended draws, made at the first
+    Sprite sprite;                  // its runs for blended draws, made at the first (format 0: none yet)
     int width = 0;                  // natural size in pixels
     int height = 0;
     bool opaque = false;            // every pixel has full alpha: drawn as a plain copy either way
@@ -96,8 +97,7 @@ void ReleaseSurfaces(Picture& picture) {
         ReleaseSurfaces(*scaled.picture);
     }
     picture.scaled.clear();
-    SDL_FreeSurface(picture.sprite);
-    picture.sprite = nullptr;
+    picture.sprite = Sprite{};
     SDL_FreeSurface(picture.source);
     picture.source = nullptr;
 }
@@ -161,30 +161,33 @@ Picture* ScaledCopy(Picture& picture, int width, int height, int flip) {
 }
 
 // Blits a picture at its own size: a plain copy without transparency (or of
-// an opaque picture), else a blend of its run-length encoded copy, which
-// skips transparent runs and copies opaque ones whole.
+// an opaque picture), else a blend of its sprite, which skips transparent
+// runs and copies opaque ones whole (SDL's blend where the back buffer's
+// format has no sprites).
 int Blit(Picture& picture, int x, int y, int transparent) {
     SDL_Rect destination{x, y, picture.width, picture.height};
-    SDL_Surface* surface = picture.source;
+    SDL_Surface* back = BackBuffer();
     if (transparent != 0 && !picture.opaque) {
-        if (picture.sprite == nullptr) {
-            picture.sprite = SDL_DuplicateSurface(picture.source);
-            if (picture.sprite == nullptr) {
-                return -1;
-            }
-            SDL_SetSurfaceBlendMode(picture.sprite, SDL_BLENDMODE_BLEND);
-            SDL_SetSurfaceRLE(picture.sprite, 1);
-        }
-        surface = picture.sprite;
         BeforeDrawing(nullptr);
-    } else {
-        BeforeDrawing(&destination);
-        if (CanCopyPlainly(surface, BackBuffer())) {
-            CopyPixels(surface, BackBuffer(), x, y);
-            return 0;
+        if (!SpriteFormatSupported(back->format)) {
+            SDL_SetSurfaceBlendMode(picture.source, SDL_BLENDMODE_BLEND);
+            const int result = SDL_BlitSurface(picture.source, nullptr, back, &destination);
+            SDL_SetSurfaceBlendMode(picture.source, SDL_BLENDMODE_NONE);
+            return result == 0 ? 0 : -1;
         }
+        if (picture.sprite.format != back->format->format &&
+            !MakeSprite(picture.source, back->format, picture.sprite)) {
+            return -1;
+        }
+        DrawSprite(picture.sprite, back, x, y);
+        return 0;
     }
-    return SDL_BlitSurface(surface, nullptr, BackBuffer(), &destination) == 0 ? 0 : -1;
+    BeforeDrawing(&destination);
+    if (CanCopyPlainly(picture.source, back)) {
+        CopyPixels(picture.source, back, x, y);
+        return 0;
+    }
+    return SDL_BlitSurface(picture.source, nullptr, back, &destination) == 0 ? 0 : -1;
 }
 
 int Draw(Picture& picture, const SDL_Rect& destination, int flip, int transparent) {

@@ -1,0 +1,116 @@
+// Sprites: the runs of a picture's rows, made once, blended at every draw.
+#include "platform/sdl/draw/sprite.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <new>
+
+namespace sdl {
+namespace {
+
+bool IsByteMask(Uint32 mask) {
+    return mask == 0xFFu || mask == 0xFF00u || mask == 0xFF0000u;
+}
+
+// The translucent pixel blended over the target pixel, both in the target's
+// format (the sprite's alpha in its top byte): red and blue in one step, green
+// in another; the result is opaque.
+inline std::uint32_t Blend(std::uint32_t s, std::uint32_t d) {
+    const std::uint32_t alpha = s >> 24;
+    std::uint32_t outer = d & 0xFF00FFu;
+    outer = (outer + (((s & 0xFF00FFu) - outer) * alpha >> 8)) & 0xFF00FFu;
+    std::uint32_t middle = d & 0xFF00u;
+    middle = (middle + (((s & 0xFF00u) - middle) * alpha >> 8)) & 0xFF00u;
+    return outer | middle | 0xFF000000u;
+}
+
+}  // namespace
+
+bool SpriteFormatSupported(const SDL_PixelFormat* format) {
+    return format->BytesPerPixel == 4 && IsByteMask(format->Rmask) && IsByteMask(format->Gmask) &&
+           IsByteMask(format->Bmask) && format->Rmask != format->Bmask && format->Gmask == 0xFF00u;
+}
+
+bool MakeSprite(SDL_Surface* argb, const SDL_PixelFormat* format, Sprite& sprite) {
+    sprite = Sprite{};
+    if (argb->w > std::numeric_limits<std::uint16_t>::max()) {
+        return false;
+    }
+    try {
+        sprite.width = argb->w;
+        sprite.height = argb->h;
+        sprite.format = format->format;
+        sprite.rowRuns.reserve(static_cast<size_t>(argb->h) + 1);
+        SDL_LockSurface(argb);
+        for (int y = 0; y < argb->h; ++y) {
+            sprite.rowRuns.push_back(static_cast<std::uint32_t>(sprite.runs.size()));
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+            int x = 0;
+            while (x < argb->w) {
+                const Uint32 alpha = row[x] >> 24;
+                if (alpha == 0) {
+                    ++x;
+                    continue;
+                }
+                SpriteRun run;
+                run.x = static_cast<std::uint16_t>(x);
+                run.opaque = alpha == 0xFF;
+                run.first = static_cast<std::uint32_t>(sprite.pixels.size());
+                while (x < argb->w && (row[x] >> 24) != 0 && ((row[x] >> 24) == 0xFF) == run.opaque) {
+                    const Uint8 red = static_cast<Uint8>(row[x] >> 16);
+                    const Uint8 green = static_cast<Uint8>(row[x] >> 8);
+                    const Uint8 blue = static_cast<Uint8>(row[x]);
+                    const Uint32 pixel = SDL_MapRGB(format, red, green, blue);
+                    sprite.pixels.push_back(run.opaque ? pixel : ((pixel & 0xFFFFFFu) | (row[x] & 0xFF000000u)));
+                    ++x;
+                }
+                run.length = static_cast<std::uint16_t>(x - run.x);
+                sprite.runs.push_back(run);
+            }
+        }
+        SDL_UnlockSurface(argb);
+        sprite.rowRuns.push_back(static_cast<std::uint32_t>(sprite.runs.size()));
+    } catch (const std::bad_alloc&) {
+        SDL_UnlockSurface(argb);
+        sprite = Sprite{};
+        return false;
+    }
+    return true;
+}
+
+void DrawSprite(const Sprite& sprite, SDL_Surface* target, int x, int y) {
+    const SDL_Rect& clip = target->clip_rect;
+    const int top = std::max(y, clip.y);
+    const int bottom = std::min(y + sprite.height, clip.y + clip.h);
+    // The sprite's columns that fall inside the clip rectangle.
+    const int firstColumn = std::max(0, clip.x - x);
+    const int endColumn = std::min(sprite.width, clip.x + clip.w - x);
+    if (top >= bottom || firstColumn >= endColumn) {
+        return;
+    }
+    for (int row = top; row < bottom; ++row) {
+        auto* line = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(target->pixels) + row * target->pitch);
+        const int spriteRow = row - y;
+        for (std::uint32_t r = sprite.rowRuns[spriteRow]; r < sprite.rowRuns[spriteRow + 1]; ++r) {
+            const SpriteRun& run = sprite.runs[r];
+            const int from = std::max<int>(run.x, firstColumn);
+            const int to = std::min<int>(run.x + run.length, endColumn);
+            if (from >= to) {
+                continue;
+            }
+            const std::uint32_t* source = sprite.pixels.data() + run.first + (from - run.x);
+            std::uint32_t* destination = line + (x + from);
+            const int count = to - from;
+            if (run.opaque) {
+                std::memcpy(destination, source, static_cast<size_t>(count) * 4);
+            } else {
+                for (int i = 0; i < count; ++i) {
+                    destination[i] = Blend(source[i], destination[i]);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace sdl
