@@ -60,7 +60,7 @@ public:
 TEST(FramePacer, FramesLandOnTheScheduleWithoutDrift) {
     // A frame's work takes a varying time; the pacer's sleeps end on time.
     TestClock clock;
-    sdl::FramePacer pacer(60, clock);
+    sdl::FramePacer pacer(60, clock, 50);
     const std::int64_t epoch = clock.now;  // the frame that ends now begins the schedule
     for (std::int64_t frame = 1; frame <= 600; ++frame) {
         pacer.WaitForNextFrame();
@@ -70,25 +70,49 @@ TEST(FramePacer, FramesLandOnTheScheduleWithoutDrift) {
     EXPECT_EQ(FrameTime(epoch, 600), epoch + 10 * Second) << "600 frames are 10 s, to the nanosecond";
 }
 
-TEST(FramePacer, SleepsUntilTheMarginThenNapsUpToTheFrame) {
-    TestClock clock;
-    sdl::FramePacer pacer(60, clock);
-    const std::int64_t epoch = clock.now;
-    pacer.WaitForNextFrame();
-    const std::int64_t margin = static_cast<std::int64_t>(pacer.WakeMarginMicroseconds() * Us);
-    ASSERT_FALSE(clock.sleeps.empty());
-    EXPECT_EQ(clock.sleeps.front().deadline, FrameTime(epoch, 1) - margin) << "one long sleep to the margin";
-    for (size_t i = 1; i < clock.sleeps.size(); ++i) {
-        const TestClock::Sleep& nap = clock.sleeps[i];
-        EXPECT_LE(nap.deadline - nap.from, 100 * Us) << "nap " << i << " is short";
-        EXPECT_LE(nap.deadline, FrameTime(epoch, 1)) << "nap " << i << " ends by the frame's time";
+TEST(FramePacer, SleepsUntilItsShareOfTheMarginThenNapsUpToTheFrame) {
+    // A fresh pacer's margin is 250 us; it wakes early by its share of it.
+    for (int percent : {0, 50, 100}) {
+        SCOPED_TRACE(percent);
+        TestClock clock;
+        sdl::FramePacer pacer(60, clock, percent);
+        const std::int64_t epoch = clock.now;
+        pacer.WaitForNextFrame();
+        const std::int64_t early = 250 * Us * percent / 100;
+        EXPECT_EQ(static_cast<std::int64_t>(pacer.WakeMarginMicroseconds() * Us), early);
+        ASSERT_FALSE(clock.sleeps.empty());
+        EXPECT_EQ(clock.sleeps.front().deadline, FrameTime(epoch, 1) - early) << "one long sleep to the margin";
+        EXPECT_EQ(clock.sleeps.size() > 1, early > 0) << "naps only through a margin";
+        for (size_t i = 1; i < clock.sleeps.size(); ++i) {
+            const TestClock::Sleep& nap = clock.sleeps[i];
+            EXPECT_LE(nap.deadline - nap.from, 100 * Us) << "nap " << i << " is short";
+            EXPECT_LE(nap.deadline, FrameTime(epoch, 1)) << "nap " << i << " ends by the frame's time";
+        }
+        EXPECT_EQ(clock.now, FrameTime(epoch, 1));
     }
-    EXPECT_EQ(clock.now, FrameTime(epoch, 1));
+}
+
+TEST(FramePacer, EarlyShareFromTheEnvironmentOnlyWhenItIsAPercentage) {
+    const struct {
+        const char* value;  // null: unset
+        int percent;
+    } cases[] = {{nullptr, 50}, {"", 50}, {"0", 0}, {"100", 100}, {"30", 30},
+                 {"101", 50}, {"-1", 50}, {"half", 50}, {"30%", 50}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value == nullptr ? "unset" : c.value);
+        if (c.value == nullptr) {
+            unsetenv("NIKU_MATSURI_PACER_EARLY");
+        } else {
+            setenv("NIKU_MATSURI_PACER_EARLY", c.value, 1);
+        }
+        EXPECT_EQ(sdl::EarlyPercentFromEnvironment(), c.percent);
+    }
+    unsetenv("NIKU_MATSURI_PACER_EARLY");
 }
 
 TEST(FramePacer, ALateWakeUpRaisesTheMarginAndARunOfGoodOnesLowersIt) {
     TestClock clock;
-    sdl::FramePacer pacer(60, clock);
+    sdl::FramePacer pacer(60, clock, 50);
     const std::int64_t epoch = clock.now;
     pacer.WaitForNextFrame();
     const double least = pacer.WakeMarginMicroseconds();
@@ -127,7 +151,7 @@ TEST(FramePacer, ALateWakeUpRaisesTheMarginAndARunOfGoodOnesLowersIt) {
 
 TEST(FramePacer, WakeUpsLateEveryTimeKeepAMarginThatCoversThem) {
     TestClock clock;
-    sdl::FramePacer pacer(60, clock);
+    sdl::FramePacer pacer(60, clock, 50);
     const std::int64_t epoch = clock.now;
     pacer.WaitForNextFrame();
     clock.oversleeps = {5 * Ms};  // a stall more than a late wake-up: the margin goes to its top
@@ -147,7 +171,7 @@ TEST(FramePacer, WakeUpsLateEveryTimeKeepAMarginThatCoversThem) {
 
 TEST(FramePacer, AStallStartsANewScheduleAndAResetToo) {
     TestClock clock;
-    sdl::FramePacer pacer(60, clock);
+    sdl::FramePacer pacer(60, clock, 50);
     const std::int64_t epoch = clock.now;
     pacer.WaitForNextFrame();
 

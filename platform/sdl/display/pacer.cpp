@@ -18,11 +18,12 @@
 // wakes early by half of it: the oversleep seen and half the spare. Measured
 // on a virtual machine against waking early by all of it and by none, half
 // held the pacing as well as all at two thirds of the naps' cost, while none
-// let the late wake-ups through (NIKU_PACER_EARLY_PERCENT in CMakeLists.txt
-// measures them again).
+// let the late wake-ups through (NIKU_MATSURI_PACER_EARLY in the environment
+// measures them again: bench/tradeoff_rows.py).
 #include "platform/sdl/display/pacer.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace sdl {
 namespace {
@@ -45,18 +46,26 @@ constexpr int GoodRunLength = 300;
 // doze off deeply meanwhile.
 constexpr std::int64_t Nap = 100 * Microsecond;
 
-#ifndef NIKU_PACER_EARLY_PERCENT
-#define NIKU_PACER_EARLY_PERCENT 50
-#endif
-// How much of the learnt margin the pacer wakes early by and naps through
-// (100: all of it; 0: it sleeps straight to the frame's time).
-constexpr std::int64_t EarlyPercent = NIKU_PACER_EARLY_PERCENT;
-static_assert(EarlyPercent >= 0 && EarlyPercent <= 100);
+// The pacer's own share of the learnt margin it wakes early by.
+constexpr int OwnEarlyPercent = 50;
 
 }  // namespace
 
-FramePacer::FramePacer(int framesPerSecond, PacerClock& clock)
-    : clock_(clock), framesPerSecond_(framesPerSecond), margin_(LeastMargin) {}
+int EarlyPercentFromEnvironment() {
+    const char* value = std::getenv("NIKU_MATSURI_PACER_EARLY");
+    if (value == nullptr || *value == '\0') {
+        return OwnEarlyPercent;
+    }
+    char* end = nullptr;
+    const long percent = std::strtol(value, &end, 10);
+    return *end == '\0' && percent >= 0 && percent <= 100 ? static_cast<int>(percent) : OwnEarlyPercent;
+}
+
+FramePacer::FramePacer(int framesPerSecond, PacerClock& clock, int earlyPercent)
+    : clock_(clock),
+      framesPerSecond_(framesPerSecond),
+      earlyPercent_(std::clamp(earlyPercent, 0, 100)),
+      margin_(LeastMargin) {}
 
 void FramePacer::Reset() {
     scheduled_ = false;
@@ -67,7 +76,7 @@ double FramePacer::WakeMarginMicroseconds() const {
 }
 
 std::int64_t FramePacer::EarlyBy() const {
-    return margin_ * EarlyPercent / 100;
+    return margin_ * earlyPercent_ / 100;
 }
 
 void FramePacer::WaitForNextFrame() {

@@ -13,11 +13,19 @@
 
 namespace sdl {
 
+// The share of its learnt margin, in percent, that a pacer wakes early by:
+// NIKU_MATSURI_PACER_EARLY (0 to 100) where the environment sets it, to
+// measure what the margin buys, else the pacer's own 50.
+int EarlyPercentFromEnvironment();
+
 class FramePacer {
 public:
     // Holds `framesPerSecond` on `clock` (the system's monotonic clock unless
-    // a test brings its own; it must outlive the pacer).
-    explicit FramePacer(int framesPerSecond, PacerClock& clock = MonotonicClock());
+    // a test brings its own; it must outlive the pacer), waking early by
+    // `earlyPercent` of its margin (100: naps through all of it; 0: sleeps
+    // straight to each frame's time).
+    explicit FramePacer(int framesPerSecond, PacerClock& clock = MonotonicClock(),
+                        int earlyPercent = EarlyPercentFromEnvironment());
     // Waits until the next frame's start: a frame after the first call (or
     // after a new schedule began), on the schedule's 60ths of a second after that.
     void WaitForNextFrame();
@@ -36,6 +44,7 @@ private:
 
     PacerClock& clock_;
     std::int64_t framesPerSecond_;   // frames a second to hold
+    std::int64_t earlyPercent_;      // the share of margin_ the long sleep ends early by, percent
     bool scheduled_ = false;         // a schedule is running (epoch_ and frameIndex_ hold)
     std::int64_t epoch_ = 0;         // when frame 0 of the current schedule ended, ns
     std::int64_t frameIndex_ = 0;    // the frame the last wait led into: frame n starts at epoch_ + n/60 s

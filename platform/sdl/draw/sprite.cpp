@@ -13,16 +13,39 @@ bool IsByteMask(Uint32 mask) {
     return mask == 0xFFu || mask == 0xFF00u || mask == 0xFF0000u;
 }
 
-// The translucent pixel blended over the target pixel, both in the target's
-// format (the sprite's alpha in its top byte): red and blue in one step, green
-// in another; the result is opaque.
-inline std::uint32_t Blend(std::uint32_t s, std::uint32_t d) {
-    const std::uint32_t alpha = s >> 24;
-    std::uint32_t outer = d & 0xFF00FFu;
+// Four pixels side by side, as the blend works on them.
+using Pixels4 = std::uint32_t __attribute__((vector_size(16)));
+
+// Translucent pixels blended over the target's, both in the target's format
+// (the sprite's alpha in its top byte): red and blue in one step, green in
+// another; the target's top byte is kept, so that alpha 0 leaves a pixel as
+// it was. The same on one pixel and on four.
+template <typename P>
+inline P Blend(P s, P d) {
+    const P alpha = s >> 24;
+    P outer = d & 0xFF00FFu;
     outer = (outer + (((s & 0xFF00FFu) - outer) * alpha >> 8)) & 0xFF00FFu;
-    std::uint32_t middle = d & 0xFF00u;
+    P middle = d & 0xFF00u;
     middle = (middle + (((s & 0xFF00u) - middle) * alpha >> 8)) & 0xFF00u;
-    return outer | middle | 0xFF000000u;
+    return outer | middle | (d & 0xFF000000u);
+}
+
+// Blends `count` translucent pixels. Four at a time where `room` pixels may
+// be read from the source (the run's transparent padding included) and
+// written in the target: a transparent pixel blended leaves the target's.
+inline void BlendRun(const std::uint32_t* source, std::uint32_t* destination, int count, int room) {
+    int i = 0;
+    for (; i < count && i + 4 <= room; i += 4) {
+        Pixels4 s;
+        Pixels4 d;
+        std::memcpy(&s, source + i, sizeof s);
+        std::memcpy(&d, destination + i, sizeof d);
+        d = Blend(s, d);
+        std::memcpy(destination + i, &d, sizeof d);
+    }
+    for (; i < count; ++i) {
+        destination[i] = Blend(source[i], destination[i]);
+    }
 }
 
 }  // namespace
@@ -67,6 +90,10 @@ bool MakeSprite(SDL_Surface* argb, const SDL_PixelFormat* format, Sprite& sprite
                 }
                 run.length = static_cast<std::uint16_t>(x - run.x);
                 sprite.runs.push_back(run);
+                if (!run.opaque) {
+                    // Transparent pixels after it, so that it blends four at a time.
+                    sprite.pixels.resize(sprite.pixels.size() + (4 - run.length % 4) % 4, 0u);
+                }
             }
         }
         SDL_UnlockSurface(argb);
@@ -89,8 +116,9 @@ void DrawSprite(const Sprite& sprite, SDL_Surface* target, int x, int y) {
     if (top >= bottom || firstColumn >= endColumn) {
         return;
     }
+    auto* pixels = static_cast<Uint8*>(target->pixels);
     for (int row = top; row < bottom; ++row) {
-        auto* line = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(target->pixels) + row * target->pitch);
+        auto* line = reinterpret_cast<std::uint32_t*>(pixels + row * target->pitch);
         const int spriteRow = row - y;
         for (std::uint32_t r = sprite.rowRuns[spriteRow]; r < sprite.rowRuns[spriteRow + 1]; ++r) {
             const SpriteRun& run = sprite.runs[r];
@@ -105,9 +133,8 @@ void DrawSprite(const Sprite& sprite, SDL_Surface* target, int x, int y) {
             if (run.opaque) {
                 std::memcpy(destination, source, static_cast<size_t>(count) * 4);
             } else {
-                for (int i = 0; i < count; ++i) {
-                    destination[i] = Blend(source[i], destination[i]);
-                }
+                const int padded = (run.length + 3) / 4 * 4 - (from - run.x);
+                BlendRun(source, destination, count, std::min(padded, clip.x + clip.w - (x + from)));
             }
         }
     }

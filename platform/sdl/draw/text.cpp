@@ -13,6 +13,7 @@
 #include "platform/common/text_encoding.h"
 #include "platform/sdl/display/display.h"
 #include "platform/sdl/draw/draw.h"
+#include "platform/sdl/draw/sprite.h"
 
 #include <SDL_ttf.h>
 
@@ -85,9 +86,11 @@ struct TextKeyEqual {
 struct CachedText {
     TextKey key;
     SDL_Surface* surface = nullptr;  // null for a text that renders to nothing (empty)
-    bool encoded = false;            // run-length encoding asked for (see Lookup)
+    bool encoded = false;            // made ready for drawing again: `sprite` made, or SDL's
+                                     // run-length encoding asked for (see Lookup)
     int width = 0;
     int height = 0;
+    Sprite sprite;                   // its sprite, for the back buffer's format (format 0: none)
 };
 
 // The text subsystem's state.
@@ -254,11 +257,15 @@ const CachedText& Lookup(int fontId, std::string_view cp932, unsigned int color)
         text.lru.splice(text.lru.begin(), text.lru, found->second);
         CachedText& entry = *found->second;
         if (!entry.encoded && entry.surface != nullptr) {
-            // A text drawn again is run-length encoded (at its next blit), so
-            // that its draws skip the empty runs between the strokes; a text
-            // drawn once is not worth the encoding, which costs more than
-            // the blend it saves.
-            SDL_SetSurfaceRLE(entry.surface, 1);
+            // A text drawn again becomes a sprite (or is run-length encoded
+            // by SDL at its next blit), so that its draws skip the empty runs
+            // between the strokes; a text drawn once is not worth it: making
+            // the runs costs more than the blend they save.
+            const SDL_PixelFormat* back = BackBuffer()->format;
+            if (entry.surface->format->format != SDL_PIXELFORMAT_ARGB8888 || !SpriteFormatSupported(back) ||
+                !MakeSprite(entry.surface, back, entry.sprite)) {
+                SDL_SetSurfaceRLE(entry.surface, 1);
+            }
             entry.encoded = true;
         }
         return entry;
@@ -270,7 +277,7 @@ const CachedText& Lookup(int fontId, std::string_view cp932, unsigned int color)
         text.index.erase(oldest.key);
         text.lru.pop_back();
     }
-    text.lru.push_front(CachedText{TextKey{fontId, color, std::string(cp932)}, nullptr, false, 0, 0});
+    text.lru.push_front(CachedText{TextKey{fontId, color, std::string(cp932)}, nullptr, false, 0, 0, Sprite{}});
     CachedText& entry = text.lru.front();
     Rasterise(text.fontsById[static_cast<size_t>(fontId)], entry.key.text, color, entry);
     text.index.emplace(entry.key, text.lru.begin());
@@ -284,7 +291,12 @@ int DrawText(int x, int y, int fontId, std::string_view cp932, unsigned int colo
     }
     SDL_Rect destination{x, y, cached.width, cached.height};
     BeforeDrawing(nullptr);
-    return SDL_BlitSurface(cached.surface, nullptr, BackBuffer(), &destination) == 0 ? 0 : -1;
+    SDL_Surface* back = BackBuffer();
+    if (cached.sprite.format == back->format->format) {
+        DrawSprite(cached.sprite, back, x, y);
+        return 0;
+    }
+    return SDL_BlitSurface(cached.surface, nullptr, back, &destination) == 0 ? 0 : -1;
 }
 
 void UpdateDefaultFontId() {
