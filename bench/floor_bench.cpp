@@ -9,7 +9,7 @@
 //                                  into its framebuffer
 //   floor_bench fullscreen PREFIX  desktop full screen: the picture scaled
 //                                  sharply (the game's scaler) between black
-//                                  bars; figures named PREFIX.*
+//                                  bars, filled once; figures named PREFIX.*
 //   floor_bench paced SECONDS      a 640 x 480 window, its frames paced by the
 //                                  game's own pacer for that long and timed
 //                                  from outside (bench/frame_watch); no figures
@@ -66,6 +66,12 @@ void CopyWhole(SDL_Surface* picture, SDL_Surface* framebuffer) {
     }
 }
 
+// The framebuffer whose black bars are filled, and its size then: they stay
+// as they are until the framebuffer changes.
+SDL_Surface* barsIn = nullptr;
+int barsWidth = 0;
+int barsHeight = 0;
+
 void Frame(SDL_Window* window, SDL_Surface* picture) {
     SDL_Surface* framebuffer = SDL_GetWindowSurface(window);
     if (framebuffer->w == Width && framebuffer->h == Height) {
@@ -81,10 +87,15 @@ void Frame(SDL_Window* window, SDL_Surface* picture) {
                                   {0, shown.y + shown.h, framebuffer->w, framebuffer->h - shown.y - shown.h},
                                   {0, shown.y, shown.x, shown.h},
                                   {shown.x + shown.w, shown.y, framebuffer->w - shown.x - shown.w, shown.h}};
-        for (const SDL_Rect& bar : bars) {
-            if (bar.w > 0 && bar.h > 0) {
-                SDL_FillRect(framebuffer, &bar, black);
+        if (framebuffer != barsIn || framebuffer->w != barsWidth || framebuffer->h != barsHeight) {
+            for (const SDL_Rect& bar : bars) {
+                if (bar.w > 0 && bar.h > 0) {
+                    SDL_FillRect(framebuffer, &bar, black);
+                }
             }
+            barsIn = framebuffer;
+            barsWidth = framebuffer->w;
+            barsHeight = framebuffer->h;
         }
         scaler.Scale(ViewOf(picture, SDL_Rect{0, 0, Width, Height}), ViewOf(framebuffer, shown));
     }

@@ -61,6 +61,9 @@ struct Presenter {
                                        // window framebuffer's pixels, drawn in instead of
                                        // backBuffer; it holds the last frame (null: not in use)
     SharpScaler scaler;                // software path: the scaler and its plan
+    SDL_Surface* barsIn = nullptr;     // software path: the framebuffer whose bars a present last
+    int barsWidth = 0;                 // filled black, and its size then (a framebuffer keeps
+    int barsHeight = 0;                // them: later presents to it leave them be)
 };
 
 Presenter presenter;
@@ -231,15 +234,22 @@ bool UpdateWindowView() {
 }
 
 // Software path: draws the last frame into the window's framebuffer (not
-// presented); false when the window has none.
-bool ComposeInFramebuffer() {
+// presented); false when the window has none. A repaint fills the bars
+// afresh; a present only where this framebuffer's bars are not filled yet.
+bool ComposeInFramebuffer(bool repaint) {
     LeaveWindow();
     SDL_Surface* window = SDL_GetWindowSurface(presenter.window);
     if (window == nullptr || presenter.lastFrame == nullptr) {
         return false;
     }
     const SDL_Rect shown = ShownArea(window->w, window->h);
-    FillBars(window, shown);
+    if (repaint || window != presenter.barsIn || window->w != presenter.barsWidth ||
+        window->h != presenter.barsHeight) {
+        FillBars(window, shown);
+        presenter.barsIn = repaint ? nullptr : window;
+        presenter.barsWidth = window->w;
+        presenter.barsHeight = window->h;
+    }
     if (!CanCopyPlainly(presenter.lastFrame, window)) {
         SDL_Rect area = shown;  // (SDL clips it in place)
         SDL_BlitScaled(presenter.lastFrame, nullptr, window, &area);
@@ -352,6 +362,10 @@ void PresentBackBuffer() {
         } else {
             SDL_BlitSurface(presenter.backBuffer, nullptr, presenter.lastFrame, nullptr);
         }
+        if (ComposeInFramebuffer(false)) {
+            SDL_UpdateWindowSurface(presenter.window);
+        }
+        return;
     }
     ShowLastFrame();
 }
@@ -363,7 +377,7 @@ void ShowLastFrame() {
     if (presenter.renderer != nullptr) {
         ComposeWithRenderer();
         SDL_RenderPresent(presenter.renderer);
-    } else if (!UpdateWindowView() && ComposeInFramebuffer()) {
+    } else if (!UpdateWindowView() && ComposeInFramebuffer(true)) {
         SDL_UpdateWindowSurface(presenter.window);
     }
 }

@@ -9,12 +9,61 @@
 namespace sdl {
 namespace {
 
-// Mixes two pixels, byte by byte: `weight` 256ths of b, the rest of a.
+// Mixes two pixels, byte by byte: `weight` 256ths of b, the rest of a
+// (each byte (a * (256 - weight) + b * weight) / 256, rounded down).
 inline std::uint32_t Mix(std::uint32_t a, std::uint32_t b, unsigned weight) {
     const unsigned keep = 256 - weight;
     const std::uint32_t evens = (((a & 0x00FF00FFu) * keep + (b & 0x00FF00FFu) * weight) >> 8) & 0x00FF00FFu;
     const std::uint32_t odds = (((a >> 8) & 0x00FF00FFu) * keep + ((b >> 8) & 0x00FF00FFu) * weight) & 0xFF00FF00u;
     return evens | odds;
+}
+
+// Four pixels' bytes, and the same widened to 16 bits each: Mix on four
+// pixels at once, in whatever vector registers the target has.
+using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
+using Words16 = std::uint16_t __attribute__((vector_size(32)));
+
+// Mixes two rows of pixels into `out`, `weight` 256ths of b's, as Mix does.
+void MixRows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out, int count, unsigned weight) {
+    const Words16 shareOfB = Words16{} + static_cast<std::uint16_t>(weight);
+    const Words16 shareOfA = Words16{} + static_cast<std::uint16_t>(256 - weight);
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        Bytes16 fromA;
+        Bytes16 fromB;
+        std::memcpy(&fromA, a + x, sizeof fromA);
+        std::memcpy(&fromB, b + x, sizeof fromB);
+        const Words16 mixed = (__builtin_convertvector(fromA, Words16) * shareOfA +
+                               __builtin_convertvector(fromB, Words16) * shareOfB) >> 8;
+        const Bytes16 bytes = __builtin_convertvector(mixed, Bytes16);
+        std::memcpy(out + x, &bytes, sizeof bytes);
+    }
+    for (; x < count; ++x) {
+        out[x] = Mix(a[x], b[x], weight);
+    }
+}
+
+// Mixes two rows of pixels into `out` as Mix does, each pixel by its own
+// weight: `shares` holds each pixel's weight four times over.
+void MixRowsEach(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out, int count,
+                 const std::uint16_t* shares) {
+    const Words16 whole = Words16{} + static_cast<std::uint16_t>(256);
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        Bytes16 fromA;
+        Bytes16 fromB;
+        Words16 shareOfB;
+        std::memcpy(&fromA, a + x, sizeof fromA);
+        std::memcpy(&fromB, b + x, sizeof fromB);
+        std::memcpy(&shareOfB, shares + 4 * x, sizeof shareOfB);
+        const Words16 mixed = (__builtin_convertvector(fromA, Words16) * (whole - shareOfB) +
+                               __builtin_convertvector(fromB, Words16) * shareOfB) >> 8;
+        const Bytes16 bytes = __builtin_convertvector(mixed, Bytes16);
+        std::memcpy(out + x, &bytes, sizeof bytes);
+    }
+    for (; x < count; ++x) {
+        out[x] = Mix(a[x], b[x], shares[4 * x]);
+    }
 }
 
 }  // namespace
@@ -65,9 +114,16 @@ void SharpScaler::Plan(int fromWidth, int fromHeight, int toWidth, int toHeight)
     const int multiple = WholeMultiple(fromWidth, fromHeight, toWidth, toHeight);
     columns_ = PlanAxis(fromWidth, toWidth, multiple);
     rows_ = PlanAxis(fromHeight, toHeight, multiple);
+    columnShares_.clear();
+    mixedColumns_ = false;
+    for (const Tap& tap : columns_) {
+        columnShares_.insert(columnShares_.end(), 4, static_cast<std::uint16_t>(tap.weight));
+        mixedColumns_ = mixedColumns_ || tap.weight != 0;
+    }
     for (int i = 0; i < 2; ++i) {
         cache_[i].assign(static_cast<size_t>(toWidth), 0);
         cachedRow_[i] = -1;
+        taken_[i].assign(static_cast<size_t>(toWidth), 0);
     }
     fromWidth_ = fromWidth;
     fromHeight_ = fromHeight;
@@ -86,8 +142,19 @@ const std::uint32_t* SharpScaler::ScaledRow(const PixelView& from, int row, int 
     const std::uint32_t* source = from.pixels + static_cast<size_t>(row) * static_cast<size_t>(from.pitch);
     std::uint32_t* out = cache_[slot].data();
     const Tap* tap = columns_.data();
-    for (int x = 0; x < toWidth_; ++x, ++tap) {
-        out[x] = tap->weight == 0 ? source[tap->first] : Mix(source[tap->first], source[tap->second], tap->weight);
+    if (!mixedColumns_) {
+        for (int x = 0; x < toWidth_; ++x, ++tap) {
+            out[x] = source[tap->first];
+        }
+    } else {
+        // The two source pixels of each column side by side, then mixed.
+        std::uint32_t* firsts = taken_[0].data();
+        std::uint32_t* seconds = taken_[1].data();
+        for (int x = 0; x < toWidth_; ++x, ++tap) {
+            firsts[x] = source[tap->first];
+            seconds[x] = source[tap->second];
+        }
+        MixRowsEach(firsts, seconds, out, toWidth_, columnShares_.data());
     }
     cachedRow_[slot] = row;
     return out;
@@ -111,9 +178,7 @@ void SharpScaler::Scale(const PixelView& from, const PixelView& to) {
         }
         const std::uint32_t* first = ScaledRow(from, tap.first, tap.second);
         const std::uint32_t* second = ScaledRow(from, tap.second, tap.first);
-        for (int x = 0; x < to.width; ++x) {
-            out[x] = Mix(first[x], second[x], tap.weight);
-        }
+        MixRows(first, second, out, to.width, tap.weight);
     }
 }
 

@@ -50,6 +50,9 @@ private:
     int toWidth_ = 0;
     int toHeight_ = 0;
     std::vector<Tap> columns_;              // per output column
+    std::vector<std::uint16_t> columnShares_;  // each column's weight, four times over (for MixRowsEach)
+    bool mixedColumns_ = false;             // some column mixes two source pixels
+    std::vector<std::uint32_t> taken_[2];   // a source row's first and second pixel of each column
     std::vector<Tap> rows_;                 // per output row
     std::vector<std::uint32_t> cache_[2];   // two source rows scaled across
     int cachedRow_[2] = {-1, -1};           // which source row each holds (-1: none)
