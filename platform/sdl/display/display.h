@@ -48,7 +48,9 @@ void BeforeDrawing(const SDL_Rect* opaqueArea);
 // Presents the back buffer, then waits for the next frame's time (when paced).
 void FlipFrame();
 // Shows the last presented frame again at the window's current size: no
-// pacing, the back buffer untouched (it may hold half a frame).
+// pacing, the back buffer untouched (it may hold half a frame). Where the
+// game draws straight into the window (640 x 480, software path: present.cpp)
+// a repaint at an unchanged size shows the frame as far as it is drawn.
 void RepaintWindow();
 // Releases the pacer's schedule (after a long wait the game should not rush).
 void ResetPacer();

@@ -3,7 +3,8 @@
 // fonts_fontconfig.cpp, or among the font files shipped with the game where
 // there is no fontconfig). Calls nothing above it;
 // below it the display's back buffer and the clear it may still owe, and
-// files/ to read the files.
+// files/ to read the files. Pictures with transparency, and texts drawn
+// again, are blended from sprites (sprite.h): their rows' runs, made once.
 //
 // State, one object a file:
 //   pictures.cpp  the pictures loaded, by handle
