@@ -70,5 +70,5 @@ def add_tradeoff_rows(table):
                     f"{over:.0f} against {floor_over:.0f}; {middle:.1f} / {high:.1f} ms")
         met = (spread <= floor_spread + SPREAD_MARGIN_MS and over <= floor_over
                and middle <= 10 and high <= 18)
-        table.add(what, measured, "spread ≤ floor's + 0.15 ms, over 25 ms ≤ floor's, ≤ 10 / 18 ms", "",
+        table.add(what, measured, f"spread ≤ floor's + {SPREAD_MARGIN_MS} ms, over 25 ms ≤ floor's, ≤ 10 / 18 ms", "",
                   "meets them" if met else "misses some")

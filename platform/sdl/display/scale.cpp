@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace sdl {
 namespace {
@@ -23,30 +24,12 @@ inline std::uint32_t Mix(std::uint32_t a, std::uint32_t b, unsigned weight) {
 using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
 using Words16 = std::uint16_t __attribute__((vector_size(32)));
 
-// Mixes two rows of pixels into `out`, `weight` 256ths of b's, as Mix does.
-void MixRows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out, int count, unsigned weight) {
-    const Words16 shareOfB = Words16{} + static_cast<std::uint16_t>(weight);
-    const Words16 shareOfA = Words16{} + static_cast<std::uint16_t>(256 - weight);
-    int x = 0;
-    for (; x + 4 <= count; x += 4) {
-        Bytes16 fromA;
-        Bytes16 fromB;
-        std::memcpy(&fromA, a + x, sizeof fromA);
-        std::memcpy(&fromB, b + x, sizeof fromB);
-        const Words16 mixed = (__builtin_convertvector(fromA, Words16) * shareOfA +
-                               __builtin_convertvector(fromB, Words16) * shareOfB) >> 8;
-        const Bytes16 bytes = __builtin_convertvector(mixed, Bytes16);
-        std::memcpy(out + x, &bytes, sizeof bytes);
-    }
-    for (; x < count; ++x) {
-        out[x] = Mix(a[x], b[x], weight);
-    }
-}
-
-// Mixes two rows of pixels into `out` as Mix does, each pixel by its own
-// weight: `shares` holds each pixel's weight four times over.
-void MixRowsEach(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out, int count,
-                 const std::uint16_t* shares) {
+// Mixes two rows of pixels into `out` as Mix does, pixel x by the weight
+// shares[step * x]: step 4 with each pixel's weight four times over, or
+// step 0 with one weight sixteen times over for the whole row (four pixels'
+// weights are read at once).
+void MixRows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out, int count,
+             const std::uint16_t* shares, int step) {
     const Words16 whole = Words16{} + static_cast<std::uint16_t>(256);
     int x = 0;
     for (; x + 4 <= count; x += 4) {
@@ -55,14 +38,14 @@ void MixRowsEach(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* 
         Words16 shareOfB;
         std::memcpy(&fromA, a + x, sizeof fromA);
         std::memcpy(&fromB, b + x, sizeof fromB);
-        std::memcpy(&shareOfB, shares + 4 * x, sizeof shareOfB);
+        std::memcpy(&shareOfB, shares + step * x, sizeof shareOfB);
         const Words16 mixed = (__builtin_convertvector(fromA, Words16) * (whole - shareOfB) +
                                __builtin_convertvector(fromB, Words16) * shareOfB) >> 8;
         const Bytes16 bytes = __builtin_convertvector(mixed, Bytes16);
         std::memcpy(out + x, &bytes, sizeof bytes);
     }
     for (; x < count; ++x) {
-        out[x] = Mix(a[x], b[x], shares[4 * x]);
+        out[x] = Mix(a[x], b[x], shares[step * x]);
     }
 }
 
@@ -154,7 +137,7 @@ const std::uint32_t* SharpScaler::ScaledRow(const PixelView& from, int row, int 
             firsts[x] = source[tap->first];
             seconds[x] = source[tap->second];
         }
-        MixRowsEach(firsts, seconds, out, toWidth_, columnShares_.data());
+        MixRows(firsts, seconds, out, toWidth_, columnShares_.data(), 4);
     }
     cachedRow_[slot] = row;
     return out;
@@ -178,7 +161,9 @@ void SharpScaler::Scale(const PixelView& from, const PixelView& to) {
         }
         const std::uint32_t* first = ScaledRow(from, tap.first, tap.second);
         const std::uint32_t* second = ScaledRow(from, tap.second, tap.first);
-        MixRows(first, second, out, to.width, tap.weight);
+        std::uint16_t share[16];
+        std::fill(std::begin(share), std::end(share), static_cast<std::uint16_t>(tap.weight));
+        MixRows(first, second, out, to.width, share, 0);
     }
 }
 

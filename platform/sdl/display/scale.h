@@ -50,7 +50,7 @@ private:
     int toWidth_ = 0;
     int toHeight_ = 0;
     std::vector<Tap> columns_;              // per output column
-    std::vector<std::uint16_t> columnShares_;  // each column's weight, four times over (for MixRowsEach)
+    std::vector<std::uint16_t> columnShares_;  // each column's weight, four times over (for MixRows)
     bool mixedColumns_ = false;             // some column mixes two source pixels
     std::vector<std::uint32_t> taken_[2];   // a source row's first and second pixel of each column
     std::vector<Tap> rows_;                 // per output row

@@ -169,18 +169,15 @@ int Blit(Picture& picture, int x, int y, int transparent) {
     SDL_Surface* back = BackBuffer();
     if (transparent != 0 && !picture.opaque) {
         BeforeDrawing(nullptr);
-        if (!SpriteFormatSupported(back->format)) {
-            SDL_SetSurfaceBlendMode(picture.source, SDL_BLENDMODE_BLEND);
-            const int result = SDL_BlitSurface(picture.source, nullptr, back, &destination);
-            SDL_SetSurfaceBlendMode(picture.source, SDL_BLENDMODE_NONE);
-            return result == 0 ? 0 : -1;
+        if (picture.sprite.format == back->format->format ||
+            MakeSprite(picture.source, back->format, picture.sprite)) {
+            DrawSprite(picture.sprite, back, x, y);
+            return 0;
         }
-        if (picture.sprite.format != back->format->format &&
-            !MakeSprite(picture.source, back->format, picture.sprite)) {
-            return -1;
-        }
-        DrawSprite(picture.sprite, back, x, y);
-        return 0;
+        SDL_SetSurfaceBlendMode(picture.source, SDL_BLENDMODE_BLEND);
+        const int result = SDL_BlitSurface(picture.source, nullptr, back, &destination);
+        SDL_SetSurfaceBlendMode(picture.source, SDL_BLENDMODE_NONE);
+        return result == 0 ? 0 : -1;
     }
     BeforeDrawing(&destination);
     if (CanCopyPlainly(picture.source, back)) {

@@ -57,7 +57,8 @@ bool SpriteFormatSupported(const SDL_PixelFormat* format) {
 
 bool MakeSprite(SDL_Surface* argb, const SDL_PixelFormat* format, Sprite& sprite) {
     sprite = Sprite{};
-    if (argb->w > std::numeric_limits<std::uint16_t>::max()) {
+    if (argb->format->format != SDL_PIXELFORMAT_ARGB8888 || !SpriteFormatSupported(format) ||
+        argb->w > std::numeric_limits<std::uint16_t>::max()) {
         return false;
     }
     try {

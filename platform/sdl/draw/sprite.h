@@ -37,8 +37,9 @@ struct Sprite {
 // bytes (such as XRGB8888 or XBGR8888).
 bool SpriteFormatSupported(const SDL_PixelFormat* format);
 
-// Makes the sprite of an ARGB8888 surface for targets of `format` (which
-// SpriteFormatSupported accepts); false when memory runs out.
+// Makes the sprite of an ARGB8888 surface for targets of `format`; false
+// (and no sprite) for a surface of another format, a format that
+// SpriteFormatSupported refuses, or when memory runs out.
 bool MakeSprite(SDL_Surface* argb, const SDL_PixelFormat* format, Sprite& sprite);
 
 // Blends the sprite into the target (of the sprite's format) with its top

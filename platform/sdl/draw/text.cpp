@@ -261,9 +261,7 @@ const CachedText& Lookup(int fontId, std::string_view cp932, unsigned int color)
             // by SDL at its next blit), so that its draws skip the empty runs
             // between the strokes; a text drawn once is not worth it: making
             // the runs costs more than the blend they save.
-            const SDL_PixelFormat* back = BackBuffer()->format;
-            if (entry.surface->format->format != SDL_PIXELFORMAT_ARGB8888 || !SpriteFormatSupported(back) ||
-                !MakeSprite(entry.surface, back, entry.sprite)) {
+            if (!MakeSprite(entry.surface, BackBuffer()->format, entry.sprite)) {
                 SDL_SetSurfaceRLE(entry.surface, 1);
             }
             entry.encoded = true;
