@@ -4,6 +4,8 @@
 #include "platform/sdl/testing/testing.h"
 #include "tests/platform/sdl_test_support.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <string>
@@ -192,6 +194,65 @@ TEST_F(TextTest, TextColourIsTheColourGiven) {
     auto pixels = ReadBackBufferPixels();
     EXPECT_GT(sdltest::CountPixels(pixels, 0xFF0000), 20);
     EXPECT_EQ(sdltest::CountPixels(pixels, 0xFF0000) + sdltest::CountPixels(pixels, 0), 640 * 480);
+}
+
+// The largest difference of one colour channel between two pictures.
+int LargestChannelDifference(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+    int largest = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        for (int shift = 0; shift <= 16; shift += 8) {
+            const int one = static_cast<int>(a[i] >> shift & 0xFF);
+            const int other = static_cast<int>(b[i] >> shift & 0xFF);
+            largest = std::max(largest, std::abs(one - other));
+        }
+    }
+    return largest;
+}
+
+// A text drawn again is blended from its sprite, the first time by SDL: the
+// two must leave the same pixels over a coloured picture and across the
+// clip's edges; mono exactly, smoothed edges within two steps of a channel
+// (SDL's plain blend and the run-length blend the sprites follow round
+// differently).
+TEST_F(TextTest, ATextDrawnAgainLooksAsItDidTheFirstTime) {
+    sdltest::WriteSolidPng("teal.png", 640, 480, 0xFF208070, false);
+    const int background = LoadImageFile("teal.png", 0);
+    ASSERT_GT(background, 0);
+    const int smooth = CreateFontToHandle(Cp932(Meiryo).c_str(), 30, -1, FontTypeAntialiased, -1, -1, 0, -1);
+    struct Case {
+        const char* what;
+        int font;  // -1: the default font, which is mono
+        int x;
+        int y;
+        int tolerance;  // largest channel difference allowed
+    };
+    const Case cases[] = {
+        {"mono", -1, 13, 7, 0},
+        {"mono across the right and bottom edges", -1, 590, 465, 0},
+        {"smoothed", smooth, 21, 101, 2},
+        {"smoothed across the left and top edges", smooth, -17, -9, 2},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint32_t> draws[3];
+        for (auto& pixels : draws) {
+            ClearBackBuffer();
+            DrawImageAt(0, 0, background, 0);
+            const std::string text = Cp932("体重：＋12ｷﾛ はい");
+            if (c.font < 0) {
+                DrawTextDefault(c.x, c.y, text.c_str(), MakeColor(250, 200, 40), 0);
+            } else {
+                DrawFormattedTextToHandle(c.x, c.y, MakeColor(250, 200, 40), c.font, "%s", text.c_str());
+            }
+            pixels = ReadBackBufferPixels();
+        }
+        EXPECT_GT(640 * 480 - sdltest::CountPixels(draws[0], 0x208070), 50) << c.what << ": the text shows";
+        if (c.font < 0) {
+            EXPECT_EQ(sdltest::CountPixels(draws[0], 0x208070) + sdltest::CountPixels(draws[0], 0xFAC828), 640 * 480)
+                << c.what << ": a mono text puts its colour or leaves the picture as it was";
+        }
+        EXPECT_LE(LargestChannelDifference(draws[1], draws[0]), c.tolerance) << c.what << ": the second draw";
+        EXPECT_TRUE(draws[2] == draws[1]) << c.what << ": the third draw differs from the second";
+    }
 }
 
 TEST_F(TextTest, RepeatedTextsHitTheCacheAndSettingsInForceCostNothing) {

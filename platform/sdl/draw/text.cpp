@@ -241,6 +241,17 @@ void Rasterise(const FontSpec& spec, const std::string& cp932, unsigned int colo
                      static_cast<Uint8>(color & 0xFF), 255};
     SDL_Surface* surface = spec.antialiased ? TTF_RenderUTF8_Blended(font, choice.text.c_str(), colour)
                                             : TTF_RenderUTF8_Solid(font, choice.text.c_str(), colour);
+    if (surface != nullptr && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        // A mono text comes as 8-bit pixels with a colour key: made into
+        // ARGB8888 (the key transparent, every other pixel opaque), so that
+        // drawn again it becomes a sprite like any other text.
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        surface = argb;
+        if (surface != nullptr) {
+            SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+        }
+    }
     if (surface == nullptr) {
         return;
     }
