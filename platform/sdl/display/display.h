@@ -3,8 +3,8 @@
 // 60 frames a second. Calls nothing above it; below it the kept settings
 // (files/) and the X11 extras (x11/).
 //
-// Inside, calls run one way: screen.cpp (the back buffer's clear and flip)
-// over window.cpp (the window, its place and full screen) over present.cpp
+// Inside, calls run one way: screen.cpp (the back buffer's clear and flip,
+// over redraw.cpp: what a whole-screen picture must copy again) over window.cpp (the window, its place and full screen) over present.cpp
 // (the presenting paths) over shown_area.cpp, copy.cpp and scale.cpp;
 // pacer.cpp (on pacer_clock.cpp, the system's clock), pacing_choice.cpp and
 // refresh.h (a browser's animation frames, nothing on the desktop) serve
@@ -13,6 +13,8 @@
 // State, one object a file:
 //   screen.cpp    the pending clear, the pacing chosen (and whether it follows
 //                 a refresh), the pacer and the measurement hooks
+//   redraw.cpp    the whole-screen picture the back buffer holds, and the
+//                 areas drawn over it since
 //   window.cpp    the window, its mode at start and its plain size and place
 //   present.cpp   the presenting path, the back buffer, the last frame
 #ifndef NIKU_PLATFORM_SDL_DISPLAY_DISPLAY_H
@@ -43,8 +45,17 @@ void CloseDisplay();
 // first, unless that drawing copies opaque pixels over the whole back buffer
 // (as a background picture does), which makes the clear needless.
 void NoteClear();
-// A draw calls this with the rectangle it will cover opaquely, or null.
-void BeforeDrawing(const SDL_Rect* opaqueArea);
+// A draw calls this with the rectangle it will change, `opaque` when it
+// covers all of it with opaque pixels.
+void BeforeDrawing(const SDL_Rect& area, bool opaque);
+// Draws a 640 x 480 picture over the whole back buffer at (0, 0); the
+// picture is one CopyPixels can copy into the back buffer, and `identity`
+// names its pixels (no other pixels ever have it). Where the back buffer
+// still holds that picture from an earlier frame, only the areas drawn over
+// since are copied again (redraw.h).
+void DrawWholeScreenPicture(const SDL_Surface* picture, std::uint64_t identity);
+// Carries out a clear still pending (before the back buffer is read).
+void CarryOutClear();
 // Presents the back buffer, then waits for the next frame's time (when paced).
 void FlipFrame();
 // Shows the last presented frame again at the window's current size: no
@@ -64,6 +75,11 @@ bool DisplayPaces();
 // Test hook: the display's refresh rate in hertz that the next OpenDisplay
 // takes the display to have (negative: the display's own).
 void SetDisplayHzForTests(double hz);
+
+// ---- redraw.cpp -----------------------------------------------------------
+
+// Test hook: off, every whole-screen picture is copied whole.
+void SetKeepingPictures(bool on);
 
 // ---- window.cpp -----------------------------------------------------------
 

@@ -12,6 +12,7 @@
 #include "platform/sdl/display/pacer.h"
 #include "platform/sdl/display/pacing_choice.h"
 #include "platform/sdl/display/present.h"
+#include "platform/sdl/display/redraw.h"
 #include "platform/sdl/display/refresh.h"
 #include "platform/sdl/display/window.h"
 
@@ -75,6 +76,7 @@ void SettlePacing() {
 
 bool OpenDisplay(std::string& reason) {
     screen.clearPending = false;
+    ForgetKeptPicture();
     if (!OpenWindow(ChoosePresentingPath(), reason)) {
         return false;
     }
@@ -89,6 +91,7 @@ bool OpenDisplay(std::string& reason) {
 }
 
 void CloseDisplay() {
+    ForgetKeptPicture();
     KeepWindowSettings();
     EndPresenting();
     DestroyGameWindow();
@@ -98,21 +101,32 @@ void NoteClear() {
     screen.clearPending = true;
 }
 
-void BeforeDrawing(const SDL_Rect* opaqueArea) {
+void BeforeDrawing(const SDL_Rect& area, bool opaque) {
+    if (screen.clearPending && !(opaque && area.x <= 0 && area.y <= 0 && area.x + area.w >= ScreenWidth &&
+                                 area.y + area.h >= ScreenHeight)) {
+        CarryOutClear();
+    }
+    screen.clearPending = false;
+    NoteDrawnOver(area);
+}
+
+void DrawWholeScreenPicture(const SDL_Surface* picture, std::uint64_t identity) {
+    screen.clearPending = false;  // needless: every pixel is drawn over
+    CopyWholeScreenPicture(picture, identity, BackBuffer());
+}
+
+void CarryOutClear() {
     if (!screen.clearPending) {
         return;
     }
     screen.clearPending = false;
-    if (opaqueArea != nullptr && opaqueArea->x <= 0 && opaqueArea->y <= 0 &&
-        opaqueArea->x + opaqueArea->w >= ScreenWidth && opaqueArea->y + opaqueArea->h >= ScreenHeight) {
-        return;
-    }
     SDL_Surface* back = BackBuffer();
     SDL_FillRect(back, nullptr, SDL_MapRGB(back->format, 0, 0, 0));
+    ForgetKeptPicture();
 }
 
 void FlipFrame() {
-    BeforeDrawing(nullptr);
+    CarryOutClear();
 #ifdef NIKU_SLOW_PRESENT_MS
     SDL_Delay(NIKU_SLOW_PRESENT_MS);  // a deliberately slowed build (see CMakeLists.txt)
 #endif

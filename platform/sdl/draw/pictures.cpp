@@ -42,6 +42,7 @@ struct Picture {
     int width = 0;                  // natural size in pixels
     int height = 0;
     bool opaque = false;            // every pixel has full alpha: drawn as a plain copy either way
+    std::uint64_t identity = 0;     // names these pixels: no other picture or copy ever has it
     std::vector<ScaledPicture> scaled;  // the sizes it was stretched to, made at the first such draw
 };
 
@@ -73,6 +74,12 @@ bool EveryPixelOpaque(SDL_Surface* argb) {
     }
     SDL_UnlockSurface(argb);
     return opaque;
+}
+
+// A number for a new picture's pixels, never given before.
+std::uint64_t NewIdentity() {
+    static std::uint64_t last = 0;
+    return ++last;
 }
 
 // Picture handles are issued from 1 up: 0 stays free for "no picture yet".
@@ -137,6 +144,7 @@ std::unique_ptr<Picture> MakeScaled(const Picture& picture, int width, int heigh
     scaled->width = width;
     scaled->height = height;
     scaled->opaque = picture.opaque;
+    scaled->identity = NewIdentity();
     return scaled;
 }
 
@@ -168,7 +176,7 @@ int Blit(Picture& picture, int x, int y, int transparent) {
     SDL_Rect destination{x, y, picture.width, picture.height};
     SDL_Surface* back = BackBuffer();
     if (transparent != 0 && !picture.opaque) {
-        BeforeDrawing(nullptr);
+        BeforeDrawing(destination, false);
         if (picture.sprite.format == back->format->format ||
             MakeSprite(picture.source, back->format, picture.sprite)) {
             DrawSprite(picture.sprite, back, x, y);
@@ -179,7 +187,12 @@ int Blit(Picture& picture, int x, int y, int transparent) {
         SDL_SetSurfaceBlendMode(picture.source, SDL_BLENDMODE_NONE);
         return result == 0 ? 0 : -1;
     }
-    BeforeDrawing(&destination);
+    if (x == 0 && y == 0 && picture.width == ScreenWidth && picture.height == ScreenHeight &&
+        CanCopyPlainly(picture.source, back)) {
+        DrawWholeScreenPicture(picture.source, picture.identity);
+        return 0;
+    }
+    BeforeDrawing(destination, true);
     if (CanCopyPlainly(picture.source, back)) {
         CopyPixels(picture.source, back, x, y);
         return 0;
@@ -208,7 +221,7 @@ int Draw(Picture& picture, const SDL_Rect& destination, int flip, int transparen
     }
     const bool blend = transparent != 0 && !picture.opaque;
     SDL_SetSurfaceBlendMode(from->source, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    BeforeDrawing(blend ? nullptr : &destination);
+    BeforeDrawing(destination, !blend);
     SDL_Rect target = destination;
     const int result = SDL_BlitScaled(from->source, nullptr, BackBuffer(), &target);
     SDL_SetSurfaceBlendMode(from->source, SDL_BLENDMODE_NONE);
@@ -272,6 +285,7 @@ int LoadPicture(const std::string& file) {
     picture.width = argb->w;
     picture.height = argb->h;
     picture.opaque = EveryPixelOpaque(argb);
+    picture.identity = NewIdentity();
     if (picture.opaque) {
         // Kept in the back buffer's own format: its draws are straight copies.
         picture.source = SDL_ConvertSurface(argb, BackBuffer()->format, 0);

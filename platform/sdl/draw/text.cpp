@@ -299,7 +299,7 @@ int DrawText(int x, int y, int fontId, std::string_view cp932, unsigned int colo
         return 0;
     }
     SDL_Rect destination{x, y, cached.width, cached.height};
-    BeforeDrawing(nullptr);
+    BeforeDrawing(destination, false);
     SDL_Surface* back = BackBuffer();
     if (cached.sprite.format == back->format->format) {
         DrawSprite(cached.sprite, back, x, y);

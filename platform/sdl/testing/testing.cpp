@@ -37,11 +37,15 @@ ResolvedFace Convert(const sdl::FaceFile& face) {
 
 }  // namespace
 
+void KeepWholeScreenPictures(bool on) {
+    sdl::SetKeepingPictures(on);
+}
+
 std::vector<std::uint32_t> ReadBackBufferPixels() {
     if (!sdl::PlatformStarted()) {
         return {};
     }
-    sdl::BeforeDrawing(nullptr);  // a clear still pending shows
+    sdl::CarryOutClear();  // a clear still pending shows
     return ReadSurface(sdl::BackBuffer());
 }
 

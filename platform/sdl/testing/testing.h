@@ -15,6 +15,9 @@ namespace platform::sdl_testing {
 
 // The back buffer as 640 x 480 pixels 0x00RRGGBB, row by row.
 std::vector<std::uint32_t> ReadBackBufferPixels();
+// On (as the game runs), a whole-screen picture drawn again copies only the
+// areas drawn over since it was last drawn; off, it is copied whole.
+void KeepWholeScreenPictures(bool on);
 // The window's own picture (what the last FlipBackBuffer presented), same
 // layout: in a larger window, the shown area's pixels at the centres of its
 // 640 x 480 cells.

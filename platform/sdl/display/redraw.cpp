@@ -1,0 +1,103 @@
+// The last whole-screen picture the back buffer holds, and the areas drawn
+// over it since. Overlapping areas are joined where the join covers no more
+// than the two did apart (the items of a lane, fifty pixels apart, become one
+// strip); when the areas are many, or cover most of the screen, the picture is
+// copied whole, which costs no more.
+#include "platform/sdl/display/redraw.h"
+
+#include "platform/sdl/display/display.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace sdl {
+namespace {
+
+constexpr int MaxAreas = 32;
+constexpr long WholeCopyArea = static_cast<long>(ScreenWidth) * ScreenHeight * 3 / 4;
+
+// The back buffer as the last whole-screen picture left it.
+struct Kept {
+    bool holds = false;         // the back buffer holds picture `identity` outside `areas`
+    std::uint64_t identity = 0;
+    int count = 0;              // areas in use
+    bool overflowed = false;    // more drawn over than `areas` can tell: copy whole
+    SDL_Rect areas[MaxAreas];   // drawn over since the picture was copied
+    bool keeping = true;        // off: every whole-screen picture is copied whole (tests)
+};
+
+Kept kept;
+
+long AreaOf(const SDL_Rect& r) {
+    return static_cast<long>(r.w) * r.h;
+}
+
+SDL_Rect Joined(const SDL_Rect& a, const SDL_Rect& b) {
+    const int left = std::min(a.x, b.x);
+    const int top = std::min(a.y, b.y);
+    const int right = std::max(a.x + a.w, b.x + b.w);
+    const int bottom = std::max(a.y + a.h, b.y + b.h);
+    return SDL_Rect{left, top, right - left, bottom - top};
+}
+
+// Copies `area` of the picture into the same place of the back buffer.
+void CopyArea(const SDL_Surface* picture, SDL_Surface* back, const SDL_Rect& area) {
+    const size_t bytes = static_cast<size_t>(area.w) * 4;
+    for (int row = area.y; row < area.y + area.h; ++row) {
+        std::memcpy(static_cast<Uint8*>(back->pixels) + row * back->pitch + area.x * 4,
+                    static_cast<const Uint8*>(picture->pixels) + row * picture->pitch + area.x * 4, bytes);
+    }
+}
+
+}  // namespace
+
+void NoteDrawnOver(const SDL_Rect& area) {
+    if (!kept.holds || kept.overflowed) {
+        return;
+    }
+    const SDL_Rect screen{0, 0, ScreenWidth, ScreenHeight};
+    SDL_Rect drawn;
+    if (!SDL_IntersectRect(&area, &screen, &drawn)) {
+        return;
+    }
+    for (int i = 0; i < kept.count; ++i) {
+        const SDL_Rect joined = Joined(kept.areas[i], drawn);
+        if (AreaOf(joined) <= AreaOf(kept.areas[i]) + AreaOf(drawn)) {
+            kept.areas[i] = joined;
+            return;
+        }
+    }
+    if (kept.count == MaxAreas) {
+        kept.overflowed = true;
+        return;
+    }
+    kept.areas[kept.count++] = drawn;
+}
+
+void ForgetKeptPicture() {
+    kept.holds = false;
+}
+
+void CopyWholeScreenPicture(const SDL_Surface* picture, std::uint64_t identity, SDL_Surface* back) {
+    long drawnOver = 0;
+    for (int i = 0; i < kept.count; ++i) {
+        drawnOver += AreaOf(kept.areas[i]);
+    }
+    if (kept.keeping && kept.holds && kept.identity == identity && !kept.overflowed && drawnOver < WholeCopyArea) {
+        for (int i = 0; i < kept.count; ++i) {
+            CopyArea(picture, back, kept.areas[i]);
+        }
+    } else {
+        CopyPixels(picture, back, 0, 0);
+    }
+    kept.holds = true;
+    kept.identity = identity;
+    kept.count = 0;
+    kept.overflowed = false;
+}
+
+void SetKeepingPictures(bool on) {
+    kept.keeping = on;
+}
+
+}  // namespace sdl

@@ -1,0 +1,110 @@
+// A whole-screen picture drawn again copies only what was drawn over it
+// since: every frame of a run of frames must come out as it does when the
+// picture is copied whole each time.
+#include "platform/platform.h"
+#include "platform/sdl/testing/testing.h"
+#include "tests/platform/sdl_test_support.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::sdl_testing::KeepWholeScreenPictures;
+using platform::sdl_testing::ReadBackBufferPixels;
+using platform::sdl_testing::ResizeWindow;
+
+class RedrawTest : public sdltest::PlatformTest {
+protected:
+    void TearDown() override {
+        KeepWholeScreenPictures(true);
+        sdltest::PlatformTest::TearDown();
+    }
+};
+
+// A picture whose every pixel differs from its neighbours', so that a pixel
+// left from another frame or copied from the wrong place shows.
+std::vector<std::uint32_t> Pattern(int width, int height, std::uint32_t seed, bool holes) {
+    std::vector<std::uint32_t> pixels(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t alpha = !holes ? 0xFF : (x + y) % 7 == 0 ? 0x00 : (x * y) % 5 == 0 ? 0x80 : 0xFF;
+            pixels[static_cast<size_t>(y) * width + x] =
+                alpha << 24 | ((x * 7 + seed) & 0xFF) << 16 | ((y * 5 + seed * 3) & 0xFF) << 8 | ((x ^ y) & 0xFF);
+        }
+    }
+    return pixels;
+}
+
+struct Pictures {
+    int field = -1;   // the whole-screen picture most frames start with
+    int other = -1;   // another whole-screen picture
+    int item = -1;    // a small picture with transparent and translucent pixels
+};
+
+// Frame k of a run that moves items over the field, changes texts, and now
+// and then does what a frame may do instead: another background, none, the
+// field one pixel off, or stretched and mirrored over the whole screen.
+void DrawFrame(const Pictures& p, int k) {
+    ClearBackBuffer();
+    switch (k % 10) {
+        case 3: DrawImageAt(0, 0, p.other, 0); break;
+        case 5: break;  // no background: the clear shows
+        case 7: DrawImageAt(1, 0, p.field, 0); break;
+        case 8: DrawImageStretched(640, 0, 0, 480, p.field, 0); break;
+        default: DrawImageAt(0, 0, p.field, 0); break;
+    }
+    for (int i = 0; i < 12; ++i) {
+        const int x = 600 - (k * (3 + i % 4) + i * 53) % 700;
+        const int y = 70 + 140 * (i % 3) + (i * k) % 11;
+        DrawImageAt(x, y, p.item, 1);
+    }
+    if (k % 4 == 0) {
+        DrawImageStretched(20, 200, 170, 350, p.item, 1);
+    }
+    DrawFormattedTextDefault(10, 10, MakeColor(255, 0, 0), "%d kg", k * 7);
+}
+
+std::vector<std::vector<std::uint32_t>> RunFrames(const Pictures& p, int frames, bool keep) {
+    KeepWholeScreenPictures(keep);
+    std::vector<std::vector<std::uint32_t>> shown;
+    for (int k = 0; k < frames; ++k) {
+        if (k == 20) {
+            ResizeWindow(800, 600);  // the back buffer moves out of the window's framebuffer
+        } else if (k == 24) {
+            ResizeWindow(640, 480);  // and back into it
+        }
+        DrawFrame(p, k);
+        shown.push_back(ReadBackBufferPixels());
+        FlipBackBuffer();
+    }
+    return shown;
+}
+
+TEST_F(RedrawTest, FramesComeOutAsWithTheWholePictureCopiedEachTime) {
+    sdltest::WritePng("field.png", 640, 480, Pattern(640, 480, 1, false), false);
+    sdltest::WritePng("other.png", 640, 480, Pattern(640, 480, 90, false), false);
+    sdltest::WritePng("item.png", 150, 150, Pattern(150, 150, 40, true), true);
+    Pictures p;
+    p.field = LoadImageFile("field.png", 0);
+    p.other = LoadImageFile("other.png", 0);
+    p.item = LoadImageFile("item.png", 0);
+    ASSERT_GT(p.field, 0);
+    ASSERT_GT(p.other, 0);
+    ASSERT_GT(p.item, 0);
+    const int frames = 40;
+    const auto reference = RunFrames(p, frames, false);
+    const auto kept = RunFrames(p, frames, true);
+    ASSERT_EQ(kept.size(), reference.size());
+    ASSERT_FALSE(reference[1] == reference[2]) << "the items move from frame to frame";
+    for (int k = 0; k < frames; ++k) {
+        int wrong = 0;
+        for (size_t i = 0; i < reference[k].size(); ++i) {
+            wrong += kept[k][i] != reference[k][i] ? 1 : 0;
+        }
+        EXPECT_EQ(wrong, 0) << "pixels of frame " << k << " differ";
+    }
+}
+
+}  // namespace
