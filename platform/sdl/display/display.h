@@ -4,8 +4,9 @@
 // (files/) and the X11 extras (x11/).
 //
 // Inside, calls run one way: screen.cpp (the back buffer's clear and flip,
-// over redraw.cpp: what a whole-screen picture must copy again) over window.cpp (the window, its place and full screen) over present.cpp
-// (the presenting paths) over shown_area.cpp, copy.cpp and scale.cpp;
+// over redraw.cpp: what a whole-screen picture must copy again) over
+// window.cpp (the window, its place and full screen) over present.cpp (the
+// presenting paths) over shown_area.cpp, copy.cpp and scale.cpp;
 // pacer.cpp (on pacer_clock.cpp, the system's clock), pacing_choice.cpp and
 // refresh.h (a browser's animation frames, nothing on the desktop) serve
 // screen.cpp.
