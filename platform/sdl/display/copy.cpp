@@ -17,6 +17,21 @@ bool CanCopyPlainly(const SDL_Surface* from, const SDL_Surface* to) {
            !SDL_MUSTLOCK(from) && !SDL_MUSTLOCK(to);
 }
 
+namespace {
+
+// Copies the rows of `into` (inside `to`) from `from`, starting at its
+// column fromLeft and row fromTop.
+void CopyRows(const SDL_Surface* from, int fromLeft, int fromTop, SDL_Surface* to, const SDL_Rect& into) {
+    const size_t bytes = static_cast<size_t>(into.w) * 4;
+    for (int row = 0; row < into.h; ++row) {
+        const auto* source = static_cast<const Uint8*>(from->pixels) + (fromTop + row) * from->pitch + fromLeft * 4;
+        auto* target = static_cast<Uint8*>(to->pixels) + (into.y + row) * to->pitch + into.x * 4;
+        std::memcpy(target, source, bytes);
+    }
+}
+
+}  // namespace
+
 void CopyPixels(const SDL_Surface* from, SDL_Surface* to, int x, int y) {
     // The part of `from` placed at (x, y) that falls inside `to`'s clip rectangle.
     const SDL_Rect& clip = to->clip_rect;
@@ -27,12 +42,11 @@ void CopyPixels(const SDL_Surface* from, SDL_Surface* to, int x, int y) {
     if (left >= right || top >= bottom) {
         return;
     }
-    const size_t bytes = static_cast<size_t>(right - left) * 4;
-    for (int row = top; row < bottom; ++row) {
-        const auto* source = static_cast<const Uint8*>(from->pixels) + (row - y) * from->pitch + (left - x) * 4;
-        auto* target = static_cast<Uint8*>(to->pixels) + row * to->pitch + left * 4;
-        std::memcpy(target, source, bytes);
-    }
+    CopyRows(from, left - x, top - y, to, SDL_Rect{left, top, right - left, bottom - top});
+}
+
+void CopyArea(const SDL_Surface* from, SDL_Surface* to, const SDL_Rect& area) {
+    CopyRows(from, area.x, area.y, to, area);
 }
 
 }  // namespace sdl

@@ -49,12 +49,12 @@ void NoteClear();
 // A draw calls this with the rectangle it will change, `opaque` when it
 // covers all of it with opaque pixels.
 void BeforeDrawing(const SDL_Rect& area, bool opaque);
-// Draws a 640 x 480 picture over the whole back buffer at (0, 0); the
-// picture is one CopyPixels can copy into the back buffer, and `identity`
-// names its pixels (no other pixels ever have it). Where the back buffer
-// still holds that picture from an earlier frame, only the areas drawn over
-// since are copied again (redraw.h).
-void DrawWholeScreenPicture(const SDL_Surface* picture, std::uint64_t identity);
+// Copies an opaque picture (one CopyPixels can copy into the back buffer)
+// with its top-left corner at (x, y); `identity` names its pixels (no other
+// pixels ever have it, nor 0). A 640 x 480 picture at (0, 0) that the back
+// buffer still holds from an earlier frame has only the areas drawn over
+// since copied again (redraw.h).
+void CopyPicture(const SDL_Surface* picture, std::uint64_t identity, int x, int y);
 // Carries out a clear still pending (before the back buffer is read).
 void CarryOutClear();
 // Presents the back buffer, then waits for the next frame's time (when paced).
@@ -122,6 +122,8 @@ bool CanCopyPlainly(const SDL_Surface* from, const SDL_Surface* to);
 // Copies `from` whole, as it is, with its top-left corner at (x, y) of `to`,
 // clipped to `to`'s clip rectangle.
 void CopyPixels(const SDL_Surface* from, SDL_Surface* to, int x, int y);
+// Copies `area` of `from` into the same place of `to` (inside both).
+void CopyArea(const SDL_Surface* from, SDL_Surface* to, const SDL_Rect& area);
 
 }  // namespace sdl
 

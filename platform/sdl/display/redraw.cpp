@@ -8,7 +8,6 @@
 #include "platform/sdl/display/display.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace sdl {
 namespace {
@@ -18,8 +17,7 @@ constexpr long WholeCopyArea = static_cast<long>(ScreenWidth) * ScreenHeight * 3
 
 // The back buffer as the last whole-screen picture left it.
 struct Kept {
-    bool holds = false;         // the back buffer holds picture `identity` outside `areas`
-    std::uint64_t identity = 0;
+    std::uint64_t identity = 0; // the back buffer holds this picture outside `areas` (0: none)
     int count = 0;              // areas in use
     bool overflowed = false;    // more drawn over than `areas` can tell: copy whole
     SDL_Rect areas[MaxAreas];   // drawn over since the picture was copied
@@ -40,19 +38,10 @@ SDL_Rect Joined(const SDL_Rect& a, const SDL_Rect& b) {
     return SDL_Rect{left, top, right - left, bottom - top};
 }
 
-// Copies `area` of the picture into the same place of the back buffer.
-void CopyArea(const SDL_Surface* picture, SDL_Surface* back, const SDL_Rect& area) {
-    const size_t bytes = static_cast<size_t>(area.w) * 4;
-    for (int row = area.y; row < area.y + area.h; ++row) {
-        std::memcpy(static_cast<Uint8*>(back->pixels) + row * back->pitch + area.x * 4,
-                    static_cast<const Uint8*>(picture->pixels) + row * picture->pitch + area.x * 4, bytes);
-    }
-}
-
 }  // namespace
 
 void NoteDrawnOver(const SDL_Rect& area) {
-    if (!kept.holds || kept.overflowed) {
+    if (kept.identity == 0 || kept.overflowed) {
         return;
     }
     const SDL_Rect screen{0, 0, ScreenWidth, ScreenHeight};
@@ -75,7 +64,7 @@ void NoteDrawnOver(const SDL_Rect& area) {
 }
 
 void ForgetKeptPicture() {
-    kept.holds = false;
+    kept.identity = 0;
 }
 
 void CopyWholeScreenPicture(const SDL_Surface* picture, std::uint64_t identity, SDL_Surface* back) {
@@ -83,14 +72,13 @@ void CopyWholeScreenPicture(const SDL_Surface* picture, std::uint64_t identity, 
     for (int i = 0; i < kept.count; ++i) {
         drawnOver += AreaOf(kept.areas[i]);
     }
-    if (kept.keeping && kept.holds && kept.identity == identity && !kept.overflowed && drawnOver < WholeCopyArea) {
+    if (kept.keeping && kept.identity == identity && !kept.overflowed && drawnOver < WholeCopyArea) {
         for (int i = 0; i < kept.count; ++i) {
             CopyArea(picture, back, kept.areas[i]);
         }
     } else {
         CopyPixels(picture, back, 0, 0);
     }
-    kept.holds = true;
     kept.identity = identity;
     kept.count = 0;
     kept.overflowed = false;

@@ -19,7 +19,7 @@ void NoteDrawnOver(const SDL_Rect& area);
 void ForgetKeptPicture();
 // Makes the back buffer hold `picture` (640 x 480, CanCopyPlainly into the
 // back buffer) everywhere. `identity` names that picture's pixels and is
-// never given to other pixels.
+// never given to other pixels (nor is 0).
 void CopyWholeScreenPicture(const SDL_Surface* picture, std::uint64_t identity, SDL_Surface* back);
 
 }  // namespace sdl

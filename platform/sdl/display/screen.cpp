@@ -110,9 +110,14 @@ void BeforeDrawing(const SDL_Rect& area, bool opaque) {
     NoteDrawnOver(area);
 }
 
-void DrawWholeScreenPicture(const SDL_Surface* picture, std::uint64_t identity) {
-    screen.clearPending = false;  // needless: every pixel is drawn over
-    CopyWholeScreenPicture(picture, identity, BackBuffer());
+void CopyPicture(const SDL_Surface* picture, std::uint64_t identity, int x, int y) {
+    if (x == 0 && y == 0 && picture->w == ScreenWidth && picture->h == ScreenHeight) {
+        screen.clearPending = false;  // needless: every pixel is drawn over
+        CopyWholeScreenPicture(picture, identity, BackBuffer());
+        return;
+    }
+    BeforeDrawing(SDL_Rect{x, y, picture->w, picture->h}, true);
+    CopyPixels(picture, BackBuffer(), x, y);
 }
 
 void CarryOutClear() {

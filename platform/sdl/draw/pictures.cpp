@@ -187,16 +187,11 @@ int Blit(Picture& picture, int x, int y, int transparent) {
         SDL_SetSurfaceBlendMode(picture.source, SDL_BLENDMODE_NONE);
         return result == 0 ? 0 : -1;
     }
-    if (x == 0 && y == 0 && picture.width == ScreenWidth && picture.height == ScreenHeight &&
-        CanCopyPlainly(picture.source, back)) {
-        DrawWholeScreenPicture(picture.source, picture.identity);
+    if (CanCopyPlainly(picture.source, back)) {
+        CopyPicture(picture.source, picture.identity, x, y);
         return 0;
     }
     BeforeDrawing(destination, true);
-    if (CanCopyPlainly(picture.source, back)) {
-        CopyPixels(picture.source, back, x, y);
-        return 0;
-    }
     return SDL_BlitSurface(picture.source, nullptr, back, &destination) == 0 ? 0 : -1;
 }
 
