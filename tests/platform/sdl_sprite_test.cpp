@@ -7,20 +7,26 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int SpriteWidth = 12;
+constexpr int SpriteWidth = 48;
 constexpr int SpriteHeight = 5;
 
 // Rows of runs: transparent gaps, opaque colours, translucent pixels of
-// several alphas, and rows that start or end visible.
+// several alphas, and rows that start or end visible; in two rows a long
+// opaque run and a long translucent one, copied and blended many pixels at
+// a time.
 std::uint32_t SourcePixel(int x, int y) {
     static const std::uint32_t alphas[] = {0x00, 0xFF, 0x01, 0x40, 0x80, 0xFE, 0xFF, 0x00, 0x00, 0xC0, 0xFF, 0x7F};
-    const std::uint32_t alpha = alphas[(x + y * 5) % 12];
+    std::uint32_t alpha = alphas[(x + y * 5) % 12];
+    if (y == 1 && x >= 3 && x < 45) {
+        alpha = 0xFF;
+    } else if (y == 3 && x >= 2 && x < 41) {
+        alpha = static_cast<std::uint32_t>(0x20 + x * 5);
+    }
     const std::uint32_t red = static_cast<std::uint32_t>(40 + x * 17) & 0xFF;
     const std::uint32_t green = static_cast<std::uint32_t>(250 - y * 31 - x) & 0xFF;
     const std::uint32_t blue = static_cast<std::uint32_t>(x * y * 13 + 5) & 0xFF;
@@ -60,18 +66,20 @@ TEST(SpriteTest, BlendsEveryPixelInEveryFormatAndClipsAtEveryEdge) {
         int y;
         SDL_Rect clip;  // w 0: the whole target
     };
+    constexpr int TargetWidth = 64;
     const Place places[] = {
         {"inside", 4, 3, {0, 0, 0, 0}},
+        {"inside, against the right edge", TargetWidth - SpriteWidth, 3, {0, 0, 0, 0}},
         {"off the left and top", -5, -2, {0, 0, 0, 0}},
-        {"off the right and bottom", 20, 9, {0, 0, 0, 0}},
-        {"across every edge of a clip rectangle", 2, 2, {4, 3, 6, 2}},
-        {"wholly outside", -20, 4, {0, 0, 0, 0}},
+        {"off the right and bottom", TargetWidth - 20, 9, {0, 0, 0, 0}},
+        {"across every edge of a clip rectangle", 2, 2, {4, 3, 30, 2}},
+        {"wholly outside", -SpriteWidth - 8, 4, {0, 0, 0, 0}},
     };
     const Uint32 formats[] = {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_BGR888, SDL_PIXELFORMAT_ARGB8888};
     SDL_Surface* source = MakeSource();
     ASSERT_NE(source, nullptr);
     for (Uint32 formatCode : formats) {
-        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 26, 12, 32, formatCode);
+        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, TargetWidth, 12, 32, formatCode);
         ASSERT_NE(target, nullptr);
         ASSERT_TRUE(sdl::SpriteFormatSupported(target->format));
         sdl::Sprite sprite;
@@ -111,12 +119,14 @@ TEST(SpriteTest, BlendsEveryPixelInEveryFormatAndClipsAtEveryEdge) {
                     const int want[3] = {static_cast<int>(s >> 16 & 0xFF), static_cast<int>(s >> 8 & 0xFF),
                                          static_cast<int>(s & 0xFF)};
                     for (int c = 0; c < 3; ++c) {
-                        const int exact = was[c] + (want[c] - was[c]) * static_cast<int>(alpha) / 256;
-                        if (alpha == 0xFF) {
-                            EXPECT_EQ(is[c], want[c]) << "opaque at " << x << "," << y << " channel " << c;
-                        } else {
-                            EXPECT_LE(std::abs(is[c] - exact), 1) << "blend at " << x << "," << y << " channel " << c;
-                        }
+                        // From the target's value towards the sprite's by alpha / 256, rounded down.
+                        const int a = static_cast<int>(alpha);
+                        const int blended = (was[c] * (256 - a) + want[c] * a) >> 8;
+                        EXPECT_EQ(is[c], alpha == 0xFF ? want[c] : blended)
+                            << "at " << x << "," << y << " channel " << c << ", alpha " << a;
+                    }
+                    if (formatCode == SDL_PIXELFORMAT_ARGB8888 && alpha != 0xFF) {
+                        EXPECT_EQ(now >> 24, old >> 24) << "the target's own alpha kept at " << x << "," << y;
                     }
                 }
             }

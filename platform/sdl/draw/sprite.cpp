@@ -6,6 +6,10 @@
 #include <limits>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace sdl {
 namespace {
 
@@ -19,15 +23,59 @@ using Pixels4 = std::uint32_t __attribute__((vector_size(16)));
 // Translucent pixels blended over the target's, both in the target's format
 // (the sprite's alpha in its top byte): red and blue in one step, green in
 // another; the target's top byte is kept, so that alpha 0 leaves a pixel as
-// it was. The same on one pixel and on four.
-template <typename P>
-inline P Blend(P s, P d) {
-    const P alpha = s >> 24;
-    P outer = d & 0xFF00FFu;
+// it was.
+inline std::uint32_t Blend(std::uint32_t s, std::uint32_t d) {
+    const std::uint32_t alpha = s >> 24;
+    std::uint32_t outer = d & 0xFF00FFu;
     outer = (outer + (((s & 0xFF00FFu) - outer) * alpha >> 8)) & 0xFF00FFu;
-    P middle = d & 0xFF00u;
+    std::uint32_t middle = d & 0xFF00u;
     middle = (middle + (((s & 0xFF00u) - middle) * alpha >> 8)) & 0xFF00u;
     return outer | middle | (d & 0xFF000000u);
+}
+
+#if defined(__SSE2__)
+// The same on four pixels, each channel widened to 16 bits:
+// d + ((s - d) * a >> 8) is (d * (256 - a) + s * a) >> 8, which stays below
+// 65536. The top byte's weights are 0 and 256: the target's is kept.
+inline Pixels4 Blend4(Pixels4 source, Pixels4 target) {
+    const __m128i s = reinterpret_cast<__m128i>(source);
+    const __m128i d = reinterpret_cast<__m128i>(target);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colours = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    const __m128i whole = _mm_set1_epi16(256);
+    const __m128i alpha = _mm_srli_epi32(s, 24);
+    const __m128i paired = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
+    const __m128i weightLow = _mm_and_si128(_mm_unpacklo_epi32(paired, paired), colours);
+    const __m128i weightHigh = _mm_and_si128(_mm_unpackhi_epi32(paired, paired), colours);
+    const __m128i low = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), weightLow),
+                      _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(whole, weightLow))),
+        8);
+    const __m128i high = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), weightHigh),
+                      _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(whole, weightHigh))),
+        8);
+    return reinterpret_cast<Pixels4>(_mm_packus_epi16(low, high));
+}
+#else
+inline Pixels4 Blend4(Pixels4 s, Pixels4 d) {
+    const Pixels4 alpha = s >> 24;
+    Pixels4 outer = d & 0xFF00FFu;
+    outer = (outer + (((s & 0xFF00FFu) - outer) * alpha >> 8)) & 0xFF00FFu;
+    Pixels4 middle = d & 0xFF00u;
+    middle = (middle + (((s & 0xFF00u) - middle) * alpha >> 8)) & 0xFF00u;
+    return outer | middle | (d & 0xFF000000u);
+}
+#endif
+
+inline Pixels4 Load4(const std::uint32_t* pixels) {
+    Pixels4 four;
+    std::memcpy(&four, pixels, sizeof four);
+    return four;
+}
+
+inline void Store4(std::uint32_t* pixels, Pixels4 four) {
+    std::memcpy(pixels, &four, sizeof four);
 }
 
 // Blends `count` translucent pixels. Four at a time where `room` pixels may
@@ -36,15 +84,27 @@ inline P Blend(P s, P d) {
 inline void BlendRun(const std::uint32_t* source, std::uint32_t* destination, int count, int room) {
     int i = 0;
     for (; i < count && i + 4 <= room; i += 4) {
-        Pixels4 s;
-        Pixels4 d;
-        std::memcpy(&s, source + i, sizeof s);
-        std::memcpy(&d, destination + i, sizeof d);
-        d = Blend(s, d);
-        std::memcpy(destination + i, &d, sizeof d);
+        Store4(destination + i, Blend4(Load4(source + i), Load4(destination + i)));
     }
     for (; i < count; ++i) {
         destination[i] = Blend(source[i], destination[i]);
+    }
+}
+
+// Copies `count` opaque pixels: short runs (most of a sprite's) four at a
+// time, the last four overlapping the ones before, without a call.
+inline void CopyRun(const std::uint32_t* source, std::uint32_t* destination, int count) {
+    if (count >= 32) {
+        std::memcpy(destination, source, static_cast<size_t>(count) * 4);
+    } else if (count >= 4) {
+        for (int i = 0; i < count - 4; i += 4) {
+            Store4(destination + i, Load4(source + i));
+        }
+        Store4(destination + count - 4, Load4(source + count - 4));
+    } else {
+        for (int i = 0; i < count; ++i) {
+            destination[i] = source[i];
+        }
     }
 }
 
@@ -118,21 +178,39 @@ void DrawSprite(const Sprite& sprite, SDL_Surface* target, int x, int y) {
         return;
     }
     auto* pixels = static_cast<Uint8*>(target->pixels);
+    const SpriteRun* runs = sprite.runs.data();
+    const std::uint32_t* spritePixels = sprite.pixels.data();
+    if (firstColumn == 0 && x + sprite.width + 3 <= clip.x + clip.w) {
+        // Every column inside, with room for the last run's padding: the runs as they are.
+        for (int row = top; row < bottom; ++row) {
+            std::uint32_t* line = reinterpret_cast<std::uint32_t*>(pixels + row * target->pitch) + x;
+            const std::uint32_t end = sprite.rowRuns[row - y + 1];
+            for (std::uint32_t r = sprite.rowRuns[row - y]; r < end; ++r) {
+                const SpriteRun& run = runs[r];
+                if (run.opaque) {
+                    CopyRun(spritePixels + run.first, line + run.x, run.length);
+                } else {
+                    BlendRun(spritePixels + run.first, line + run.x, run.length, run.length + 3);
+                }
+            }
+        }
+        return;
+    }
     for (int row = top; row < bottom; ++row) {
         auto* line = reinterpret_cast<std::uint32_t*>(pixels + row * target->pitch);
         const int spriteRow = row - y;
         for (std::uint32_t r = sprite.rowRuns[spriteRow]; r < sprite.rowRuns[spriteRow + 1]; ++r) {
-            const SpriteRun& run = sprite.runs[r];
+            const SpriteRun& run = runs[r];
             const int from = std::max<int>(run.x, firstColumn);
             const int to = std::min<int>(run.x + run.length, endColumn);
             if (from >= to) {
                 continue;
             }
-            const std::uint32_t* source = sprite.pixels.data() + run.first + (from - run.x);
+            const std::uint32_t* source = spritePixels + run.first + (from - run.x);
             std::uint32_t* destination = line + (x + from);
             const int count = to - from;
             if (run.opaque) {
-                std::memcpy(destination, source, static_cast<size_t>(count) * 4);
+                CopyRun(source, destination, count);
             } else {
                 const int padded = (run.length + 3) / 4 * 4 - (from - run.x);
                 BlendRun(source, destination, count, std::min(padded, clip.x + clip.w - (x + from)));
