@@ -24,12 +24,21 @@ protected:
 };
 
 // A picture whose every pixel differs from its neighbours', so that a pixel
-// left from another frame or copied from the wrong place shows.
+// left from another frame or copied from the wrong place shows. With holes,
+// some pixels are transparent or translucent, and so is a margin of
+// different widths on each side (a picture is noted only where it shows).
 std::vector<std::uint32_t> Pattern(int width, int height, std::uint32_t seed, bool holes) {
     std::vector<std::uint32_t> pixels(static_cast<size_t>(width) * height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const std::uint32_t alpha = !holes ? 0xFF : (x + y) % 7 == 0 ? 0x00 : (x * y) % 5 == 0 ? 0x80 : 0xFF;
+            const bool margin = x < 9 || y < 6 || x >= width - 4 || y >= height - 11;
+            const bool edge = x == 9 || y == 6 || x == width - 5 || y == height - 12;
+            const std::uint32_t alpha = !holes    ? 0xFF
+                                        : margin  ? 0x00
+                                        : edge    ? 0x40
+                                        : (x + y) % 7 == 0 ? 0x00
+                                        : (x * y) % 5 == 0 ? 0x80
+                                                           : 0xFF;
             pixels[static_cast<size_t>(y) * width + x] =
                 alpha << 24 | ((x * 7 + seed) & 0xFF) << 16 | ((y * 5 + seed * 3) & 0xFF) << 8 | ((x ^ y) & 0xFF);
         }

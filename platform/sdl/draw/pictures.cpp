@@ -176,12 +176,12 @@ int Blit(Picture& picture, int x, int y, int transparent) {
     SDL_Rect destination{x, y, picture.width, picture.height};
     SDL_Surface* back = BackBuffer();
     if (transparent != 0 && !picture.opaque) {
-        BeforeDrawing(destination, false);
         if (picture.sprite.format == back->format->format ||
             MakeSprite(picture.source, back->format, picture.sprite)) {
-            DrawSprite(picture.sprite, back, x, y);
+            DrawSpriteAt(picture.sprite, x, y);
             return 0;
         }
+        BeforeDrawing(destination, false);
         SDL_SetSurfaceBlendMode(picture.source, SDL_BLENDMODE_BLEND);
         const int result = SDL_BlitSurface(picture.source, nullptr, back, &destination);
         SDL_SetSurfaceBlendMode(picture.source, SDL_BLENDMODE_NONE);

@@ -1,6 +1,8 @@
 // Sprites: the runs of a picture's rows, made once, blended at every draw.
 #include "platform/sdl/draw/sprite.h"
 
+#include "platform/sdl/display/display.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -108,6 +110,25 @@ inline void CopyRun(const std::uint32_t* source, std::uint32_t* destination, int
     }
 }
 
+SDL_Rect VisibleArea(const Sprite& sprite) {
+    int left = sprite.width;
+    int right = 0;
+    int top = sprite.height;
+    int bottom = 0;
+    for (int y = 0; y < sprite.height; ++y) {
+        const std::uint32_t first = sprite.rowRuns[static_cast<size_t>(y)];
+        const std::uint32_t end = sprite.rowRuns[static_cast<size_t>(y) + 1];
+        if (first == end) {
+            continue;
+        }
+        top = std::min(top, y);
+        bottom = y + 1;
+        left = std::min<int>(left, sprite.runs[first].x);
+        right = std::max<int>(right, sprite.runs[end - 1].x + sprite.runs[end - 1].length);
+    }
+    return top < bottom ? SDL_Rect{left, top, right - left, bottom - top} : SDL_Rect{0, 0, 0, 0};
+}
+
 }  // namespace
 
 bool SpriteFormatSupported(const SDL_PixelFormat* format) {
@@ -159,6 +180,7 @@ bool MakeSprite(SDL_Surface* argb, const SDL_PixelFormat* format, Sprite& sprite
         }
         SDL_UnlockSurface(argb);
         sprite.rowRuns.push_back(static_cast<std::uint32_t>(sprite.runs.size()));
+        sprite.visible = VisibleArea(sprite);
     } catch (const std::bad_alloc&) {
         SDL_UnlockSurface(argb);
         sprite = Sprite{};
@@ -217,6 +239,14 @@ void DrawSprite(const Sprite& sprite, SDL_Surface* target, int x, int y) {
             }
         }
     }
+}
+
+void DrawSpriteAt(const Sprite& sprite, int x, int y) {
+    if (sprite.visible.w == 0) {
+        return;  // nothing shows
+    }
+    BeforeDrawing(SDL_Rect{x + sprite.visible.x, y + sprite.visible.y, sprite.visible.w, sprite.visible.h}, false);
+    DrawSprite(sprite, BackBuffer(), x, y);
 }
 
 }  // namespace sdl

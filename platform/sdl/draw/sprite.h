@@ -30,6 +30,7 @@ struct Sprite {
     std::vector<std::uint32_t> pixels;  // the visible pixels in the target's format, alpha in the top byte
     std::vector<SpriteRun> runs;        // every row's runs, row after row, left to right
     std::vector<std::uint32_t> rowRuns; // row y's runs are runs[rowRuns[y]] up to runs[rowRuns[y + 1]]
+    SDL_Rect visible{0, 0, 0, 0};       // the least rectangle holding every visible pixel, from the top left (w 0: none)
 };
 
 // True when sprites can be made for (and drawn into) surfaces of this
@@ -47,6 +48,10 @@ bool MakeSprite(SDL_Surface* argb, const SDL_PixelFormat* format, Sprite& sprite
 // blended as SDL blends a run-length encoded surface: each channel moves
 // from the target's value towards the sprite's by alpha / 256, rounding down.
 void DrawSprite(const Sprite& sprite, SDL_Surface* target, int x, int y);
+
+// Draws the sprite (made for the back buffer's format) into the back buffer
+// at (x, y), telling the display first that only its visible area changes.
+void DrawSpriteAt(const Sprite& sprite, int x, int y);
 
 }  // namespace sdl
 

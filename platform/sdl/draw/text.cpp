@@ -298,13 +298,13 @@ int DrawText(int x, int y, int fontId, std::string_view cp932, unsigned int colo
     if (cached.surface == nullptr) {
         return 0;
     }
-    SDL_Rect destination{x, y, cached.width, cached.height};
-    BeforeDrawing(destination, false);
     SDL_Surface* back = BackBuffer();
     if (cached.sprite.format == back->format->format) {
-        DrawSprite(cached.sprite, back, x, y);
+        DrawSpriteAt(cached.sprite, x, y);
         return 0;
     }
+    SDL_Rect destination{x, y, cached.width, cached.height};
+    BeforeDrawing(destination, false);
     return SDL_BlitSurface(cached.surface, nullptr, back, &destination) == 0 ? 0 : -1;
 }
 
