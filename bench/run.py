@@ -39,13 +39,40 @@ from table import Table, read_figures  # noqa: E402
 from tradeoff_rows import add_tradeoff_rows, run_tradeoff  # noqa: E402
 from web_rows import add_web_rows, run_web  # noqa: E402
 
-RUNS = [
+# The frames of the floor and of the game, measured with the program and its
+# X server on one processor (OneProcessor).
+FRAME_RUNS = [
     ["floor_bench"],
     ["game_bench", "frames"],
+]
+RUNS = [
     ["game_bench", "startup"],
     ["game_bench", "session"],
     ["logic_bench"],
 ]
+
+
+class OneProcessor:
+    """While in use, this process and all it starts (an X server, the
+    program measured) run on one processor, the last it may use. The
+    program and the X server take turns at every present anyway; on a
+    machine of many processors, where the scheduler puts the two decides how
+    far the window's pixels travel between their caches, which moved the
+    floor's frame between 50 and 200 µs of CPU from run to run on one
+    machine. On one processor a frame's CPU time is the program's own work,
+    and the ratio to the floor holds from run to run."""
+
+    def __enter__(self):
+        self.allowed = None
+        if hasattr(os, "sched_setaffinity"):
+            self.allowed = os.sched_getaffinity(0)
+            os.sched_setaffinity(0, {max(self.allowed)})
+        return self
+
+    def __exit__(self, *exc):
+        if self.allowed is not None:
+            os.sched_setaffinity(0, self.allowed)
+        return False
 
 
 # Frames of the real game and of the floor in desktop full screen on larger
@@ -219,15 +246,23 @@ def main():
     figures, failed = {}, []
     try:
         if options["everything"]:
+            with OneProcessor():
+                display = Display()
+                try:
+                    figures, failed = run_benchmarks(build, folder, display, FRAME_RUNS)
+                finally:
+                    display.close()
+                for width, height, tag in FULL_SCREEN:
+                    more, more_failed = run_full_screen(build, folder, width, height, tag)
+                    figures.update(more)
+                    failed += more_failed
             display = Display()
             try:
-                figures, failed = run_benchmarks(build, folder, display)
-            finally:
-                display.close()
-            for width, height, tag in FULL_SCREEN:
-                more, more_failed = run_full_screen(build, folder, width, height, tag)
+                more, more_failed = run_benchmarks(build, folder, display, RUNS)
                 figures.update(more)
                 failed += more_failed
+            finally:
+                display.close()
         if options["cpu"]:
             run_cpu(build, folder, figures, failed)
         if options["pacing"]:
@@ -255,7 +290,9 @@ def main():
     print(f"Measured on commit {describe_commit()}, {when}, {cpu_model()}, "
           f"{os.cpu_count()} cores; Xvfb, video driver "
           f"{figures.get('sdl.video_driver', '?')}, SDL's dummy audio driver; "
-          f"everything at nice {niceness}.")
+          f"everything at nice {niceness}"
+          + ("; the frames' programs and their X server on one processor."
+             if options["everything"] else "."))
     print()
     print(table.markdown())
     print()
