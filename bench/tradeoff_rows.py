@@ -1,5 +1,5 @@
 """What the pacer's early wake-up buys: the game in play with the pacer waking
-early by all of its learnt margin, by half of it (its own choice) and by none
+early by all of its learnt margin (its own choice), by half of it and by none
 (NIKU_MATSURI_PACER_EARLY 100, 50, 0), side by side on a quiet machine. For
 each share: the game's CPU share of a core in play (bench/cpu_share), a
 stretch of play timed from outside while keys are pressed (bench/latency_probe:
@@ -59,7 +59,7 @@ def add_tradeoff_rows(table):
         times = figures.get(f"latency.{label}.times", [])
         middle, high = percentile(times, 0.5), percentile(times, 0.99)
         what = (f"Pacer waking early by {share} % of its margin"
-                + (" (its own choice)" if share == 50 else "")
+                + (" (its own choice)" if share == 100 else "")
                 + f", quiet: CPU share in play ({CPU_SECONDS} s); spread and intervals over 25 ms in "
                 f"{PLAY_SECONDS} s of play, each against the floor's with the same pacer in the "
                 "next stretch; key to screen, median / 99th percentile")

@@ -96,8 +96,8 @@ TEST(FramePacer, EarlyShareFromTheEnvironmentOnlyWhenItIsAPercentage) {
     const struct {
         const char* value;  // null: unset
         int percent;
-    } cases[] = {{nullptr, 50}, {"", 50}, {"0", 0}, {"100", 100}, {"30", 30},
-                 {"101", 50}, {"-1", 50}, {"half", 50}, {"30%", 50}};
+    } cases[] = {{nullptr, 100}, {"", 100}, {"0", 0}, {"50", 50}, {"30", 30},
+                 {"101", 100}, {"-1", 100}, {"half", 100}, {"30%", 100}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value == nullptr ? "unset" : c.value);
         if (c.value == nullptr) {

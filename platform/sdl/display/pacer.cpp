@@ -15,11 +15,12 @@
 // the margin covers raises it at once to twice that oversleep and a spare;
 // after a run of sleeps it covered with room to spare it falls again, halved
 // but not below twice the longest oversleep of the run and a spare) and
-// wakes early by half of it: the oversleep seen and half the spare. Measured
-// on a virtual machine against waking early by all of it and by none, half
-// held the pacing as well as all at two thirds of the naps' cost, while none
-// let the late wake-ups through (NIKU_MATSURI_PACER_EARLY in the environment
-// measures them again: bench/tradeoff_rows.py).
+// wakes early by all of it. Measured on a virtual machine against waking
+// early by half of it and by none, side by side and beside a bare program
+// with the same pacer: all of it held the frames' spread to the bare
+// program's where half did not always, for a fifth of a percent of a core
+// more, and none let the late wake-ups through (NIKU_MATSURI_PACER_EARLY in
+// the environment measures them again: bench/tradeoff_rows.py).
 #include "platform/sdl/display/pacer.h"
 
 #include <algorithm>
@@ -47,7 +48,7 @@ constexpr int GoodRunLength = 300;
 constexpr std::int64_t Nap = 100 * Microsecond;
 
 // The pacer's own share of the learnt margin it wakes early by.
-constexpr int OwnEarlyPercent = 50;
+constexpr int OwnEarlyPercent = 100;
 
 }  // namespace
 

@@ -15,7 +15,7 @@ namespace sdl {
 
 // The share of its learnt margin, in percent, that a pacer wakes early by:
 // NIKU_MATSURI_PACER_EARLY (0 to 100) where the environment sets it, to
-// measure what the margin buys, else the pacer's own 50.
+// measure what the margin buys, else the pacer's own 100.
 int EarlyPercentFromEnvironment();
 
 class FramePacer {
