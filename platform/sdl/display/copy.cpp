@@ -19,35 +19,14 @@ bool CanCopyPlainly(const SDL_Surface* from, const SDL_Surface* to) {
 
 namespace {
 
-// Asks for the cache lines of `bytes` bytes from `pixels` ahead of their use.
-void Prefetch(const Uint8* pixels, size_t bytes, bool forWriting) {
-    for (size_t b = 0; b < bytes; b += 64) {
-        if (forWriting) {
-            __builtin_prefetch(pixels + b, 1);
-        } else {
-            __builtin_prefetch(pixels + b, 0);
-        }
-    }
-}
-
 // Copies the rows of `into` (inside `to`) from `from`, starting at its
-// column fromLeft and row fromTop. Rows narrower than the surfaces (the
-// areas a frame restores under its pictures) lie a whole row apart, which
-// the processor does not foresee: their lines are asked for a few rows ahead.
+// column fromLeft and row fromTop.
 void CopyRows(const SDL_Surface* from, int fromLeft, int fromTop, SDL_Surface* to, const SDL_Rect& into) {
     const size_t bytes = static_cast<size_t>(into.w) * 4;
-    const bool partial = into.w < to->w || into.w < from->w;
-    constexpr int Ahead = 4;
-    auto sourceRow = [&](int row) {
-        return static_cast<const Uint8*>(from->pixels) + (fromTop + row) * from->pitch + fromLeft * 4;
-    };
-    auto targetRow = [&](int row) { return static_cast<Uint8*>(to->pixels) + (into.y + row) * to->pitch + into.x * 4; };
     for (int row = 0; row < into.h; ++row) {
-        if (partial && row + Ahead < into.h) {
-            Prefetch(sourceRow(row + Ahead), bytes, false);
-            Prefetch(targetRow(row + Ahead), bytes, true);
-        }
-        std::memcpy(targetRow(row), sourceRow(row), bytes);
+        const auto* source = static_cast<const Uint8*>(from->pixels) + (fromTop + row) * from->pitch + fromLeft * 4;
+        auto* target = static_cast<Uint8*>(to->pixels) + (into.y + row) * to->pitch + into.x * 4;
+        std::memcpy(target, source, bytes);
     }
 }
 
