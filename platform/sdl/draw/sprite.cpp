@@ -93,8 +93,8 @@ inline void BlendRun(const std::uint32_t* source, std::uint32_t* destination, in
     }
 }
 
-// Copies `count` opaque pixels: short runs (most of a sprite's) four at a
-// time, the last four overlapping the ones before, without a call.
+// Copies `count` opaque pixels: a long run with memcpy, a short one four at
+// a time without a call (the last four overlapping the ones before).
 inline void CopyRun(const std::uint32_t* source, std::uint32_t* destination, int count) {
     if (count >= 32) {
         std::memcpy(destination, source, static_cast<size_t>(count) * 4);
@@ -110,6 +110,7 @@ inline void CopyRun(const std::uint32_t* source, std::uint32_t* destination, int
     }
 }
 
+// The least rectangle holding the sprite's runs (each row's are left to right).
 SDL_Rect VisibleArea(const Sprite& sprite) {
     int left = sprite.width;
     int right = 0;
