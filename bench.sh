@@ -5,6 +5,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/tools/setup.sh" "$root/build" >&2
-# The browser build's site, for its rows (bench/web_rows.py).
-"$root/web.sh" >&2
+# The browser build's site, and the browser that plays it, for its rows
+# (bench/web_rows.py).
+"$root/web.sh" tools >&2
 exec python3 "$root/bench/run.py" "$root/build"

@@ -10,6 +10,9 @@
 #                     the same, then the browser tests (tests/web/) in
 #                     Debian's Chromium, headless, driven by puppeteer-core
 #                     (installed from npm into tools/web/node_modules)
+#   ./web.sh tools    the same as ./web.sh, and Chromium and puppeteer-core
+#                     set up as for the tests, without running them (what
+#                     ./bench.sh needs for the browser's rows)
 #
 # On a fresh Debian machine it installs what it needs with apt (sudo when
 # not root): the host's build packages (tools/packages-play.txt), Debian's
@@ -114,6 +117,10 @@ case "${1:-}" in
         echo "Serving $site on http://127.0.0.1:$port/ (Ctrl-C to stop)"
         exec python3 "$root/tools/web/serve.py" "$site" "$port"
         ;;
+    tools)
+        build_site
+        test_tools
+        ;;
     test)
         shift
         build_site
@@ -122,7 +129,7 @@ case "${1:-}" in
         NIKU_GAME_DIR="$host/game" exec node "$root/tests/web/run.mjs" "$@"
         ;;
     *)
-        echo "usage: $0 [serve | test [scenario...]]" >&2
+        echo "usage: $0 [serve | tools | test [scenario...]]" >&2
         exit 2
         ;;
 esac
