@@ -98,7 +98,7 @@ def run_full_screen(build, folder, width, height, tag):
         display.close()
 
 
-def run_benchmarks(build, folder, display, runs=RUNS, extra_env=None):
+def run_benchmarks(build, folder, display, runs, extra_env=None):
     env = environment(folder, display)
     env.update(extra_env or {})
     figures = {}

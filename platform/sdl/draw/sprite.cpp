@@ -25,18 +25,20 @@ using Pixels4 = std::uint32_t __attribute__((vector_size(16)));
 // Translucent pixels blended over the target's, both in the target's format
 // (the sprite's alpha in its top byte): red and blue in one step, green in
 // another; the target's top byte is kept, so that alpha 0 leaves a pixel as
-// it was.
-inline std::uint32_t Blend(std::uint32_t s, std::uint32_t d) {
-    const std::uint32_t alpha = s >> 24;
-    std::uint32_t outer = d & 0xFF00FFu;
+// it was. The same on one pixel and on four.
+template <typename P>
+inline P Blend(P s, P d) {
+    const P alpha = s >> 24;
+    P outer = d & 0xFF00FFu;
     outer = (outer + (((s & 0xFF00FFu) - outer) * alpha >> 8)) & 0xFF00FFu;
-    std::uint32_t middle = d & 0xFF00u;
+    P middle = d & 0xFF00u;
     middle = (middle + (((s & 0xFF00u) - middle) * alpha >> 8)) & 0xFF00u;
     return outer | middle | (d & 0xFF000000u);
 }
 
 #if defined(__SSE2__)
-// The same on four pixels, each channel widened to 16 bits:
+// Blend on four pixels where SSE2 is there, each channel widened to 16 bits
+// (its 32-bit multiplies would take several instructions each):
 // d + ((s - d) * a >> 8) is (d * (256 - a) + s * a) >> 8, which stays below
 // 65536. The top byte's weights are 0 and 256: the target's is kept.
 inline Pixels4 Blend4(Pixels4 source, Pixels4 target) {
@@ -61,12 +63,7 @@ inline Pixels4 Blend4(Pixels4 source, Pixels4 target) {
 }
 #else
 inline Pixels4 Blend4(Pixels4 s, Pixels4 d) {
-    const Pixels4 alpha = s >> 24;
-    Pixels4 outer = d & 0xFF00FFu;
-    outer = (outer + (((s & 0xFF00FFu) - outer) * alpha >> 8)) & 0xFF00FFu;
-    Pixels4 middle = d & 0xFF00u;
-    middle = (middle + (((s & 0xFF00u) - middle) * alpha >> 8)) & 0xFF00u;
-    return outer | middle | (d & 0xFF000000u);
+    return Blend(s, d);
 }
 #endif
 
@@ -107,6 +104,17 @@ inline void CopyRun(const std::uint32_t* source, std::uint32_t* destination, int
         for (int i = 0; i < count; ++i) {
             destination[i] = source[i];
         }
+    }
+}
+
+// Draws `count` pixels of a run from `source`: copied when opaque, else
+// blended with `room` pixels that may be read and written (BlendRun).
+inline void DrawRun(const SpriteRun& run, const std::uint32_t* source, std::uint32_t* destination, int count,
+                    int room) {
+    if (run.opaque) {
+        CopyRun(source, destination, count);
+    } else {
+        BlendRun(source, destination, count, room);
     }
 }
 
@@ -210,11 +218,7 @@ void DrawSprite(const Sprite& sprite, SDL_Surface* target, int x, int y) {
             const std::uint32_t end = sprite.rowRuns[row - y + 1];
             for (std::uint32_t r = sprite.rowRuns[row - y]; r < end; ++r) {
                 const SpriteRun& run = runs[r];
-                if (run.opaque) {
-                    CopyRun(spritePixels + run.first, line + run.x, run.length);
-                } else {
-                    BlendRun(spritePixels + run.first, line + run.x, run.length, run.length + 3);
-                }
+                DrawRun(run, spritePixels + run.first, line + run.x, run.length, run.length + 3);
             }
         }
         return;
@@ -231,13 +235,8 @@ void DrawSprite(const Sprite& sprite, SDL_Surface* target, int x, int y) {
             }
             const std::uint32_t* source = spritePixels + run.first + (from - run.x);
             std::uint32_t* destination = line + (x + from);
-            const int count = to - from;
-            if (run.opaque) {
-                CopyRun(source, destination, count);
-            } else {
-                const int padded = (run.length + 3) / 4 * 4 - (from - run.x);
-                BlendRun(source, destination, count, std::min(padded, clip.x + clip.w - (x + from)));
-            }
+            const int padded = (run.length + 3) / 4 * 4 - (from - run.x);
+            DrawRun(run, source, destination, to - from, std::min(padded, clip.x + clip.w - (x + from)));
         }
     }
 }
