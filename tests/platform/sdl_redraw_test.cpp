@@ -1,6 +1,7 @@
 // A whole-screen picture drawn again copies only what was drawn over it
-// since: every frame of a run of frames must come out as it does when the
-// picture is copied whole each time.
+// since, and a draw the back buffer still shows from the last frame is left
+// out: every frame of a run of frames must come out as it does when the
+// picture is copied whole each time and everything is drawn.
 #include "platform/platform.h"
 #include "platform/sdl/testing/testing.h"
 #include "tests/platform/sdl_test_support.h"
@@ -50,32 +51,62 @@ struct Pictures {
     int field = -1;   // the whole-screen picture most frames start with
     int other = -1;   // another whole-screen picture
     int item = -1;    // a small picture with transparent and translucent pixels
+    int icon = -1;    // a smaller one, mostly drawn where it was in the last frame
 };
 
 // Frame k of a run that moves items over the field, changes texts, and now
 // and then does what a frame may do instead: another background, none, the
 // field one pixel off, or stretched and mirrored over the whole screen.
+// Icons and a text stay where they were for frames on end, are left out
+// now and then, moved a pixel, drawn over by items passing, or drawn
+// between two copies of the field.
 void DrawFrame(const Pictures& p, int k) {
     ClearBackBuffer();
     switch (k % 10) {
         case 3: DrawImageAt(0, 0, p.other, 0); break;
         case 5: break;  // no background: the clear shows
+        case 6:
+            DrawImageAt(0, 0, p.field, 0);
+            DrawImageAt(400, 0, p.icon, 1);
+            DrawImageAt(0, 0, p.field, 0);
+            break;
         case 7: DrawImageAt(1, 0, p.field, 0); break;
         case 8: DrawImageStretched(640, 0, 0, 480, p.field, 0); break;
         default: DrawImageAt(0, 0, p.field, 0); break;
     }
+    if (k % 6 != 2) {
+        DrawImageAt(k % 9 == 4 ? 401 : 400, 0, p.icon, 1);
+    }
+    DrawImageAt(500, 0, p.icon, 1);
     for (int i = 0; i < 12; ++i) {
         const int x = 600 - (k * (3 + i % 4) + i * 53) % 700;
         const int y = 70 + 140 * (i % 3) + (i * k) % 11;
         DrawImageAt(x, y, p.item, 1);
     }
+    DrawImageAt(300, 90, p.icon, 1);  // in the items' way
     if (k % 4 == 0) {
         DrawImageStretched(20, 200, 170, 350, p.item, 1);
     }
     DrawFormattedTextDefault(10, 10, MakeColor(255, 0, 0), "%d kg", k * 7);
+    DrawFormattedTextDefault(200, 10, MakeColor(0, 0, 255), "speed %d", k / 5);
 }
 
-std::vector<std::vector<std::uint32_t>> RunFrames(const Pictures& p, int frames, bool keep) {
+// Frame k of a quiet run: an icon stays where it is, and in every other
+// frame two items are drawn after it whose areas, joined, reach over it
+// without overlapping it.
+void DrawQuietFrame(const Pictures& p, int k) {
+    DrawImageAt(0, 0, p.field, 0);
+    DrawImageAt(231, 299, p.icon, 1);
+    if (k % 2 == 1) {
+        DrawImageAt(91, 294, p.item, 1);
+        DrawImageAt(151, 334, p.item, 1);
+    }
+}
+
+using FrameDrawing = void (*)(const Pictures& p, int k);
+
+std::vector<std::vector<std::uint32_t>> RunFrames(const Pictures& p, int frames, bool keep,
+                                                  FrameDrawing drawFrame) {
     KeepWholeScreenPictures(keep);
     std::vector<std::vector<std::uint32_t>> shown;
     for (int k = 0; k < frames; ++k) {
@@ -84,7 +115,7 @@ std::vector<std::vector<std::uint32_t>> RunFrames(const Pictures& p, int frames,
         } else if (k == 24) {
             ResizeWindow(640, 480);  // and back into it
         }
-        DrawFrame(p, k);
+        drawFrame(p, k);
         shown.push_back(ReadBackBufferPixels());
         FlipBackBuffer();
     }
@@ -95,24 +126,29 @@ TEST_F(RedrawTest, FramesComeOutAsWithTheWholePictureCopiedEachTime) {
     sdltest::WritePng("field.png", 640, 480, Pattern(640, 480, 1, false), false);
     sdltest::WritePng("other.png", 640, 480, Pattern(640, 480, 90, false), false);
     sdltest::WritePng("item.png", 150, 150, Pattern(150, 150, 40, true), true);
+    sdltest::WritePng("icon.png", 48, 40, Pattern(48, 40, 70, true), true);
     Pictures p;
     p.field = LoadImageFile("field.png", 0);
     p.other = LoadImageFile("other.png", 0);
     p.item = LoadImageFile("item.png", 0);
+    p.icon = LoadImageFile("icon.png", 0);
     ASSERT_GT(p.field, 0);
     ASSERT_GT(p.other, 0);
     ASSERT_GT(p.item, 0);
-    const int frames = 40;
-    const auto reference = RunFrames(p, frames, false);
-    const auto kept = RunFrames(p, frames, true);
-    ASSERT_EQ(kept.size(), reference.size());
-    ASSERT_FALSE(reference[1] == reference[2]) << "the items move from frame to frame";
-    for (int k = 0; k < frames; ++k) {
-        int wrong = 0;
-        for (size_t i = 0; i < reference[k].size(); ++i) {
-            wrong += kept[k][i] != reference[k][i] ? 1 : 0;
+    ASSERT_GT(p.icon, 0);
+    const int frames = 60;
+    for (FrameDrawing drawFrame : {DrawFrame, DrawQuietFrame}) {
+        const auto reference = RunFrames(p, frames, false, drawFrame);
+        const auto kept = RunFrames(p, frames, true, drawFrame);
+        ASSERT_EQ(kept.size(), reference.size());
+        ASSERT_FALSE(reference[1] == reference[2]) << "the frames differ from one to the next";
+        for (int k = 0; k < frames; ++k) {
+            int wrong = 0;
+            for (size_t i = 0; i < reference[k].size(); ++i) {
+                wrong += kept[k][i] != reference[k][i] ? 1 : 0;
+            }
+            EXPECT_EQ(wrong, 0) << "pixels of frame " << k << (drawFrame == DrawFrame ? "" : " (quiet)") << " differ";
         }
-        EXPECT_EQ(wrong, 0) << "pixels of frame " << k << " differ";
     }
 }
 

@@ -49,14 +49,23 @@ void NoteClear();
 // A draw calls this with the rectangle it will change, `opaque` when it
 // covers all of it with opaque pixels.
 void BeforeDrawing(const SDL_Rect& area, bool opaque);
+// A draw of `drawing` (pixels no other drawing ever has, nor 0), not all
+// opaque, over `area` calls this instead: false when the back buffer already
+// shows that drawing there from the last frame, untouched since (redraw.h),
+// and the draw must be left out.
+bool BeforeDrawingAgain(const SDL_Rect& area, std::uint64_t drawing);
 // Copies an opaque picture (one CopyPixels can copy into the back buffer)
 // with its top-left corner at (x, y); `identity` names its pixels (no other
 // pixels ever have it, nor 0). A 640 x 480 picture at (0, 0) that the back
 // buffer still holds from an earlier frame has only the areas drawn over
 // since copied again (redraw.h).
 void CopyPicture(const SDL_Surface* picture, std::uint64_t identity, int x, int y);
-// Carries out a clear still pending (before the back buffer is read).
+// Carries out what the back buffer still owes the frame before it is read:
+// a clear still pending, the picture again under the last frame's draws not
+// drawn again.
 void CarryOutClear();
+// Before the pictures are released: the back buffer stops relying on them.
+void ForgetPictures();
 // Presents the back buffer, then waits for the next frame's time (when paced).
 void FlipFrame();
 // Shows the last presented frame again at the window's current size: no

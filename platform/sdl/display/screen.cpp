@@ -107,7 +107,14 @@ void BeforeDrawing(const SDL_Rect& area, bool opaque) {
         CarryOutClear();
     }
     screen.clearPending = false;
-    NoteDrawnOver(area);
+    NoteDrawnOver(area, BackBuffer());
+}
+
+bool BeforeDrawingAgain(const SDL_Rect& area, std::uint64_t drawing) {
+    if (screen.clearPending) {
+        CarryOutClear();  // translucent pixels are drawn over the black
+    }
+    return NoteRepeatableDraw(area, drawing, BackBuffer());
 }
 
 void CopyPicture(const SDL_Surface* picture, std::uint64_t identity, int x, int y) {
@@ -122,11 +129,19 @@ void CopyPicture(const SDL_Surface* picture, std::uint64_t identity, int x, int 
 
 void CarryOutClear() {
     if (!screen.clearPending) {
+        RestoreHeldDraws(BackBuffer());
         return;
     }
     screen.clearPending = false;
     SDL_Surface* back = BackBuffer();
     SDL_FillRect(back, nullptr, SDL_MapRGB(back->format, 0, 0, 0));
+    ForgetKeptPicture();
+}
+
+void ForgetPictures() {
+    if (SDL_Surface* back = BackBuffer()) {
+        RestoreHeldDraws(back);
+    }
     ForgetKeptPicture();
 }
 

@@ -242,6 +242,7 @@ void EndPictures() {
 }
 
 void ReleasePictures() {
+    ForgetPictures();
     for (Picture& picture : pictures) {
         ReleaseSurfaces(picture);
     }

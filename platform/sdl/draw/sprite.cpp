@@ -190,6 +190,8 @@ bool MakeSprite(SDL_Surface* argb, const SDL_PixelFormat* format, Sprite& sprite
         SDL_UnlockSurface(argb);
         sprite.rowRuns.push_back(static_cast<std::uint32_t>(sprite.runs.size()));
         sprite.visible = VisibleArea(sprite);
+        static std::uint64_t lastDrawing = 0;
+        sprite.drawing = ++lastDrawing;
     } catch (const std::bad_alloc&) {
         SDL_UnlockSurface(argb);
         sprite = Sprite{};
@@ -245,8 +247,10 @@ void DrawSpriteAt(const Sprite& sprite, int x, int y) {
     if (sprite.visible.w == 0) {
         return;  // nothing shows
     }
-    BeforeDrawing(SDL_Rect{x + sprite.visible.x, y + sprite.visible.y, sprite.visible.w, sprite.visible.h}, false);
-    DrawSprite(sprite, BackBuffer(), x, y);
+    const SDL_Rect area{x + sprite.visible.x, y + sprite.visible.y, sprite.visible.w, sprite.visible.h};
+    if (BeforeDrawingAgain(area, sprite.drawing)) {
+        DrawSprite(sprite, BackBuffer(), x, y);
+    }
 }
 
 }  // namespace sdl

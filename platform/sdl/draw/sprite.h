@@ -31,6 +31,7 @@ struct Sprite {
     std::vector<SpriteRun> runs;        // every row's runs, row after row, left to right
     std::vector<std::uint32_t> rowRuns; // row y's runs are runs[rowRuns[y]] up to runs[rowRuns[y + 1]]
     SDL_Rect visible{0, 0, 0, 0};       // the least rectangle holding every visible pixel, from the top left (w 0: none)
+    std::uint64_t drawing = 0;          // names these runs and pixels: no other sprite ever has it (0: none made)
 };
 
 // True when sprites can be made for (and drawn into) surfaces of this
@@ -50,7 +51,8 @@ bool MakeSprite(SDL_Surface* argb, const SDL_PixelFormat* format, Sprite& sprite
 void DrawSprite(const Sprite& sprite, SDL_Surface* target, int x, int y);
 
 // Draws the sprite (made for the back buffer's format) into the back buffer
-// at (x, y), telling the display first that only its visible area changes.
+// at (x, y), telling the display first that only its visible area changes;
+// left out where the back buffer still shows it from the last frame.
 void DrawSpriteAt(const Sprite& sprite, int x, int y);
 
 }  // namespace sdl

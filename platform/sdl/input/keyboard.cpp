@@ -139,6 +139,32 @@ std::array<bool, SDL_NUM_SCANCODES> heldByEvents{};
 // Keys whose press the window took (F11, Alt+Enter), until released.
 std::array<bool, SDL_NUM_SCANCODES> hidden{};
 
+// SDL's keyboard state, as one look at it reads it.
+struct KeyboardState {
+    const Uint8* keys = nullptr;
+    int count = 0;
+};
+
+KeyboardState LookAtKeyboard() {
+    KeyboardState state;
+    state.keys = SDL_GetKeyboardState(&state.count);
+    return state;
+}
+
+bool HeldIn(const KeyboardState& keyboard, SDL_Scancode scancode) {
+    if (scancode == MuteScancode) {
+        return false;
+    }
+    auto index = static_cast<size_t>(scancode);
+    if (index < hidden.size() && hidden[index]) {
+        return false;
+    }
+    if (static_cast<int>(scancode) < keyboard.count && keyboard.keys[scancode] != 0) {
+        return true;
+    }
+    return index < heldByEvents.size() && heldByEvents[index];
+}
+
 }  // namespace
 
 int DirectInputCodeOf(SDL_Scancode scancode) {
@@ -172,19 +198,7 @@ void ForgetKeyEvents() {
 }
 
 bool ScancodeHeld(SDL_Scancode scancode) {
-    if (scancode == MuteScancode) {
-        return false;
-    }
-    int count = 0;
-    const Uint8* keyboard = SDL_GetKeyboardState(&count);
-    auto index = static_cast<size_t>(scancode);
-    if (index < hidden.size() && hidden[index]) {
-        return false;
-    }
-    if (static_cast<int>(scancode) < count && keyboard[scancode] != 0) {
-        return true;
-    }
-    return index < heldByEvents.size() && heldByEvents[index];
+    return HeldIn(LookAtKeyboard(), scancode);
 }
 
 bool KeyHeld(int keyCode) {
@@ -200,10 +214,11 @@ bool KeyHeld(int keyCode) {
 }
 
 void ReadKeys(unsigned char* keys) {
+    const KeyboardState keyboard = LookAtKeyboard();
     for (int code = 0; code < KeyCount; ++code) {
         unsigned char held = 0;
         for (SDL_Scancode scancode : Reverse().scancodes[static_cast<size_t>(code)]) {
-            if (scancode != SDL_SCANCODE_UNKNOWN && ScancodeHeld(scancode)) {
+            if (scancode != SDL_SCANCODE_UNKNOWN && HeldIn(keyboard, scancode)) {
                 held = 1;
             }
         }
