@@ -78,6 +78,7 @@ void DrawFrame(const Pictures& p, int k) {
         DrawImageAt(k % 9 == 4 ? 401 : 400, 0, p.icon, 1);
     }
     DrawImageAt(500, 0, p.icon, 1);
+    DrawImageAt(120, 150, p.icon, 1);  // items pass over it
     for (int i = 0; i < 12; ++i) {
         const int x = 600 - (k * (3 + i % 4) + i * 53) % 700;
         const int y = 70 + 140 * (i % 3) + (i * k) % 11;
@@ -93,7 +94,8 @@ void DrawFrame(const Pictures& p, int k) {
 
 // Frame k of a quiet run: an icon stays where it is, and in every other
 // frame two items are drawn after it whose areas, joined, reach over it
-// without overlapping it.
+// without overlapping it; an item standing still has another come to it
+// from the right and pass under it.
 void DrawQuietFrame(const Pictures& p, int k) {
     DrawImageAt(0, 0, p.field, 0);
     DrawImageAt(231, 299, p.icon, 1);
@@ -101,6 +103,8 @@ void DrawQuietFrame(const Pictures& p, int k) {
         DrawImageAt(91, 294, p.item, 1);
         DrawImageAt(151, 334, p.item, 1);
     }
+    DrawImageAt(420 - 7 * k, 20 + k % 3, p.item, 1);
+    DrawImageAt(60, 10, p.item, 1);
 }
 
 using FrameDrawing = void (*)(const Pictures& p, int k);

@@ -50,10 +50,10 @@ void NoteClear();
 // covers all of it with opaque pixels.
 void BeforeDrawing(const SDL_Rect& area, bool opaque);
 // A draw of `drawing` (pixels no other drawing ever has, nor 0), not all
-// opaque, over `area` calls this instead: false when the back buffer already
-// shows that drawing there from the last frame, untouched since (redraw.h),
-// and the draw must be left out.
-bool BeforeDrawingAgain(const SDL_Rect& area, std::uint64_t drawing);
+// opaque, over `area` calls this instead, and draws only `part` of it: all
+// of it, or less where the back buffer still shows that drawing there from
+// the last frame (redraw.h); false when nothing is to be drawn.
+bool BeforeDrawingAgain(const SDL_Rect& area, std::uint64_t drawing, SDL_Rect& part);
 // Copies an opaque picture (one CopyPixels can copy into the back buffer)
 // with its top-left corner at (x, y); `identity` names its pixels (no other
 // pixels ever have it, nor 0). A 640 x 480 picture at (0, 0) that the back

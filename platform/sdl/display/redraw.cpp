@@ -4,13 +4,15 @@
 // strip); when the areas are many, or cover most of the screen, the picture is
 // copied whole, which costs no more.
 //
-// A draw that overlaps nothing else drawn since the picture was copied
-// stands alone: its area is not among those copied again at the next copy,
-// but held, still showing the draw. If that frame draws the same at the same
-// place before anything else is drawn over it, the draw is left out and
-// stands again; anything drawn over a held area first has the picture copied
-// there again, and so does every held area not drawn again by the time the
-// frame is read or presented.
+// A draw that nothing drawn after it overlaps (the character over the items
+// reaching it, a score, a life icon) is on top: at the next copy its area is
+// not copied again but held, still showing it, except where the areas copied
+// again reach into it. If that frame draws the same at the same place, only
+// that part is drawn again (nothing at all where no area reached it), and
+// the draw is on top again. Anything drawn over a held draw first has the
+// picture copied again under the part it covers; a held draw not drawn again
+// by the time the frame is read or presented has the picture copied again
+// under all of it.
 #include "platform/sdl/display/redraw.h"
 
 #include "platform/sdl/display/display.h"
@@ -21,27 +23,28 @@ namespace sdl {
 namespace {
 
 constexpr int MaxAreas = 32;
-constexpr int MaxAlone = 16;
+constexpr int MaxOnTop = 16;
 constexpr long WholeCopyArea = static_cast<long>(ScreenWidth) * ScreenHeight * 3 / 4;
 
 // A draw, as a later one is compared with it.
 struct Drawn {
-    std::uint64_t drawing = 0;  // what was drawn (NoteRepeatableDraw)
-    SDL_Rect area{0, 0, 0, 0};  // where, inside the screen
+    std::uint64_t drawing = 0;     // what was drawn (NoteRepeatableDraw)
+    SDL_Rect area{0, 0, 0, 0};     // where, inside the screen
+    SDL_Rect redrawn{0, 0, 0, 0};  // held: the part of `area` showing the picture again (w 0: none)
 };
 
 // The back buffer as the last whole-screen picture left it.
 struct Kept {
-    std::uint64_t identity = 0;             // the back buffer holds this picture outside `areas`, `alone` and `held` (0: none)
-    const SDL_Surface* picture = nullptr;   // its pixels, while any draw is held
-    int count = 0;                          // areas in use
-    bool overflowed = false;                // more drawn over than `areas` can tell: copy whole
-    SDL_Rect areas[MaxAreas];               // drawn over since the picture was copied
-    int aloneCount = 0;                     // draws in `alone`
-    Drawn alone[MaxAlone];                  // drawn since the copy, over nothing else drawn since
-    int heldCount = 0;                      // draws in `held`
-    Drawn held[MaxAlone];                   // alone before the copy: shown still, awaiting the same draw
-    bool keeping = true;                    // off: every whole-screen picture is copied whole (tests)
+    std::uint64_t identity = 0;            // the back buffer holds this picture outside `areas`, `onTop` and `held` (0: none)
+    const SDL_Surface* picture = nullptr;  // its pixels
+    int count = 0;                         // areas in use
+    bool overflowed = false;               // more drawn over than `areas` can tell: copy whole
+    SDL_Rect areas[MaxAreas];              // drawn over since the picture was copied
+    int onTopCount = 0;                    // draws in `onTop`
+    Drawn onTop[MaxOnTop];                 // drawn since the copy, and nothing drawn since over them
+    int heldCount = 0;                     // draws in `held`
+    Drawn held[MaxOnTop];                  // on top before the copy: shown still, but for `redrawn`
+    bool keeping = true;                   // off: every whole-screen picture is copied whole (tests)
 };
 
 Kept kept;
@@ -66,6 +69,31 @@ bool SameArea(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
+bool Within(const SDL_Rect& inner, const SDL_Rect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+// Copies the picture into `outer` but for `inner` (inside it, or w 0: none),
+// as up to four bands.
+void CopyOutside(const SDL_Rect& outer, const SDL_Rect& inner, SDL_Surface* back) {
+    if (inner.w == 0) {
+        CopyArea(kept.picture, back, outer);
+        return;
+    }
+    const SDL_Rect bands[4] = {
+        {outer.x, outer.y, outer.w, inner.y - outer.y},
+        {outer.x, inner.y + inner.h, outer.w, outer.y + outer.h - inner.y - inner.h},
+        {outer.x, inner.y, inner.x - outer.x, inner.h},
+        {inner.x + inner.w, inner.y, outer.x + outer.w - inner.x - inner.w, inner.h},
+    };
+    for (const SDL_Rect& band : bands) {
+        if (band.w > 0 && band.h > 0) {
+            CopyArea(kept.picture, back, band);
+        }
+    }
+}
+
 // Notes an area (inside the screen) among those to copy again.
 void AddArea(const SDL_Rect& drawn) {
     if (kept.overflowed) {
@@ -85,33 +113,38 @@ void AddArea(const SDL_Rect& drawn) {
     kept.areas[kept.count++] = drawn;
 }
 
-bool OverlapsAnArea(const SDL_Rect& area) {
-    for (int i = 0; i < kept.count; ++i) {
-        if (Overlap(kept.areas[i], area)) {
-            return true;
+// Something is drawn over `area` (inside the screen): the held draws it
+// reaches have the picture again under the part it covers (their redrawn
+// part grows to a rectangle holding it; the pixels it takes in still showed
+// the held draw), and the draws on top that it overlaps are on top no more.
+void DrawingOver(const SDL_Rect& area, SDL_Surface* back) {
+    for (int i = 0; i < kept.heldCount; ++i) {
+        Drawn& held = kept.held[i];
+        SDL_Rect part;
+        if (!SDL_IntersectRect(&held.area, &area, &part) ||
+            (held.redrawn.w != 0 && Within(part, held.redrawn))) {
+            continue;
+        }
+        const SDL_Rect grown = held.redrawn.w == 0 ? part : Joined(held.redrawn, part);
+        CopyOutside(grown, held.redrawn, back);
+        held.redrawn = grown;
+    }
+    for (int i = 0; i < kept.onTopCount;) {
+        if (Overlap(kept.onTop[i].area, area)) {
+            AddArea(kept.onTop[i].area);
+            kept.onTop[i] = kept.onTop[--kept.onTopCount];
+        } else {
+            ++i;
         }
     }
-    return false;
 }
 
-// The picture again under the held draws that `area` overlaps, and the
-// draws standing alone that it overlaps become areas like any other.
-void DrawingOver(const SDL_Rect& area, SDL_Surface* back) {
-    for (int i = 0; i < kept.heldCount;) {
-        if (Overlap(kept.held[i].area, area)) {
-            CopyArea(kept.picture, back, kept.held[i].area);
-            kept.held[i] = kept.held[--kept.heldCount];
-        } else {
-            ++i;
-        }
-    }
-    for (int i = 0; i < kept.aloneCount;) {
-        if (Overlap(kept.alone[i].area, area)) {
-            AddArea(kept.alone[i].area);
-            kept.alone[i] = kept.alone[--kept.aloneCount];
-        } else {
-            ++i;
-        }
+// The draw (inside the screen) is on top of everything drawn so far.
+void PutOnTop(std::uint64_t drawing, const SDL_Rect& drawn) {
+    if (!kept.overflowed && kept.onTopCount < MaxOnTop) {
+        kept.onTop[kept.onTopCount++] = Drawn{drawing, drawn, SDL_Rect{0, 0, 0, 0}};
+    } else {
+        AddArea(drawn);
     }
 }
 
@@ -127,7 +160,8 @@ void NoteDrawnOver(const SDL_Rect& area, SDL_Surface* back) {
     AddArea(drawn);
 }
 
-bool NoteRepeatableDraw(const SDL_Rect& area, std::uint64_t drawing, SDL_Surface* back) {
+bool NoteRepeatableDraw(const SDL_Rect& area, std::uint64_t drawing, SDL_Surface* back, SDL_Rect& part) {
+    part = area;
     const SDL_Rect screen{0, 0, ScreenWidth, ScreenHeight};
     SDL_Rect drawn;
     if (kept.identity == 0 || !SDL_IntersectRect(&area, &screen, &drawn)) {
@@ -135,29 +169,22 @@ bool NoteRepeatableDraw(const SDL_Rect& area, std::uint64_t drawing, SDL_Surface
     }
     for (int i = 0; i < kept.heldCount; ++i) {
         if (kept.held[i].drawing == drawing && SameArea(kept.held[i].area, drawn)) {
-            // Still shown, and nothing drawn since overlaps it (that would
-            // have ended its hold): it stands alone again.
-            if (kept.aloneCount < MaxAlone) {
-                kept.alone[kept.aloneCount++] = kept.held[i];
-            } else {
-                AddArea(drawn);
-            }
+            // Shown still but for the part the picture was copied under again.
+            part = kept.held[i].redrawn;
             kept.held[i] = kept.held[--kept.heldCount];
-            return false;
+            DrawingOver(drawn, back);  // ends the draws on top that it covers
+            PutOnTop(drawing, drawn);
+            return part.w != 0;
         }
     }
     DrawingOver(drawn, back);
-    if (!kept.overflowed && kept.aloneCount < MaxAlone && !OverlapsAnArea(drawn)) {
-        kept.alone[kept.aloneCount++] = Drawn{drawing, drawn};
-    } else {
-        AddArea(drawn);
-    }
+    PutOnTop(drawing, drawn);
     return true;
 }
 
 void RestoreHeldDraws(SDL_Surface* back) {
     for (int i = 0; i < kept.heldCount; ++i) {
-        CopyArea(kept.picture, back, kept.held[i].area);
+        CopyOutside(kept.held[i].area, kept.held[i].redrawn, back);
     }
     kept.heldCount = 0;
 }
@@ -165,7 +192,7 @@ void RestoreHeldDraws(SDL_Surface* back) {
 void ForgetKeptPicture() {
     kept.identity = 0;
     kept.picture = nullptr;
-    kept.aloneCount = 0;
+    kept.onTopCount = 0;
     kept.heldCount = 0;
 }
 
@@ -175,27 +202,24 @@ void CopyWholeScreenPicture(const SDL_Surface* picture, std::uint64_t identity, 
     for (int i = 0; i < kept.count; ++i) {
         drawnOver += AreaOf(kept.areas[i]);
     }
+    kept.picture = picture;
     if (kept.keeping && kept.identity == identity && !kept.overflowed && drawnOver < WholeCopyArea) {
-        for (int i = 0; i < kept.aloneCount; ++i) {
-            kept.held[i] = kept.alone[i];
+        for (int i = 0; i < kept.onTopCount; ++i) {
+            kept.held[i] = kept.onTop[i];
         }
-        kept.heldCount = kept.aloneCount;
-        kept.aloneCount = 0;
-        kept.picture = picture;
+        kept.heldCount = kept.onTopCount;
+        kept.onTopCount = 0;
         for (int i = 0; i < kept.count; ++i) {
             CopyArea(picture, back, kept.areas[i]);
-            // A joined area may reach over a held draw: copied there, it
-            // shows the picture again.
-            DrawingOver(kept.areas[i], back);
+            DrawingOver(kept.areas[i], back);  // where it reaches into held draws
         }
     } else {
         CopyPixels(picture, back, 0, 0);
     }
     kept.identity = identity;
-    kept.picture = picture;
     kept.count = 0;
     kept.overflowed = false;
-    kept.aloneCount = 0;
+    kept.onTopCount = 0;
 }
 
 void SetKeepingPictures(bool on) {

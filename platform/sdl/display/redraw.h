@@ -2,10 +2,10 @@
 // keeps its picture across flips, so a frame that starts with the same
 // whole-screen picture as the last one (a play field, a title's background)
 // needs only the areas drawn over since that picture was last copied: those
-// are copied again, the rest already holds it. A draw that nothing else was
-// drawn over (a score, a life icon) is not even copied over: if the next
-// frame draws it again at the same place before anything else covers it,
-// the back buffer already shows it. Used by screen.cpp; `back` is always the
+// are copied again, the rest already holds it. A draw that nothing was drawn
+// over after it (the character, a score, a life icon) is not copied over
+// but for where those areas reach into it: drawn again at the same place,
+// only that part of it is drawn. Used by screen.cpp; `back` is always the
 // back buffer.
 #ifndef NIKU_PLATFORM_SDL_DISPLAY_REDRAW_H
 #define NIKU_PLATFORM_SDL_DISPLAY_REDRAW_H
@@ -19,10 +19,10 @@ namespace sdl {
 // Notes that a draw changes `area` of the back buffer.
 void NoteDrawnOver(const SDL_Rect& area, SDL_Surface* back);
 // Notes a draw of `drawing` (pixels no other drawing ever has, nor 0) over
-// `area`: false when the back buffer already shows it there (drawn there in
-// the last frame, nothing drawn over it since), and the draw must not be
-// made; else true, as NoteDrawnOver.
-bool NoteRepeatableDraw(const SDL_Rect& area, std::uint64_t drawing, SDL_Surface* back);
+// `area`, and sets `part` to what of it must be drawn: all of it, or where
+// the back buffer still shows that drawing there from the last frame, the
+// part it does not; false when that part is empty (nothing to draw).
+bool NoteRepeatableDraw(const SDL_Rect& area, std::uint64_t drawing, SDL_Surface* back, SDL_Rect& part);
 // Copies the picture again under the last frame's draws that this frame has
 // not drawn again (before the back buffer is read or presented).
 void RestoreHeldDraws(SDL_Surface* back);

@@ -110,11 +110,11 @@ void BeforeDrawing(const SDL_Rect& area, bool opaque) {
     NoteDrawnOver(area, BackBuffer());
 }
 
-bool BeforeDrawingAgain(const SDL_Rect& area, std::uint64_t drawing) {
+bool BeforeDrawingAgain(const SDL_Rect& area, std::uint64_t drawing, SDL_Rect& part) {
     if (screen.clearPending) {
         CarryOutClear();  // translucent pixels are drawn over the black
     }
-    return NoteRepeatableDraw(area, drawing, BackBuffer());
+    return NoteRepeatableDraw(area, drawing, BackBuffer(), part);
 }
 
 void CopyPicture(const SDL_Surface* picture, std::uint64_t identity, int x, int y) {

@@ -248,9 +248,19 @@ void DrawSpriteAt(const Sprite& sprite, int x, int y) {
         return;  // nothing shows
     }
     const SDL_Rect area{x + sprite.visible.x, y + sprite.visible.y, sprite.visible.w, sprite.visible.h};
-    if (BeforeDrawingAgain(area, sprite.drawing)) {
-        DrawSprite(sprite, BackBuffer(), x, y);
+    SDL_Rect part;
+    if (!BeforeDrawingAgain(area, sprite.drawing, part)) {
+        return;  // shown already
     }
+    SDL_Surface* back = BackBuffer();
+    if (part.x == area.x && part.y == area.y && part.w == area.w && part.h == area.h) {
+        DrawSprite(sprite, back, x, y);
+        return;
+    }
+    const SDL_Rect clip = back->clip_rect;
+    SDL_SetClipRect(back, &part);
+    DrawSprite(sprite, back, x, y);
+    SDL_SetClipRect(back, &clip);
 }
 
 }  // namespace sdl

@@ -52,7 +52,7 @@ void DrawSprite(const Sprite& sprite, SDL_Surface* target, int x, int y);
 
 // Draws the sprite (made for the back buffer's format) into the back buffer
 // at (x, y), telling the display first that only its visible area changes;
-// left out where the back buffer still shows it from the last frame.
+// left out where the back buffer still shows it there from the last frame.
 void DrawSpriteAt(const Sprite& sprite, int x, int y);
 
 }  // namespace sdl
