@@ -38,6 +38,7 @@ struct Driver {
     bool sawPlayScene = false;
     int spawnCountdownAtEntry = 0;
     ItemGrid fullField{};
+    int fieldOffset = 0;  // how far left of its place the full field starts the next frame
     std::vector<PhaseResult> results;
 };
 
@@ -70,8 +71,10 @@ void KeepLettersFalling() {
     }
 }
 
-// Ten columns of three items each, 50 pixels apart, all right of the
-// player's column even after a frame at speed 12: drawn, never judged.
+// Ten columns of three items each, 50 pixels apart, the rightmost entering
+// the window; moved left up to 49 pixels (SetUpPlayFrame) and then by a
+// frame at speed 12, all are still right of the player's column: drawn,
+// never judged.
 ItemGrid MakeFullField() {
     const int kinds[] = {Steak, PoisonMushroom, Salad, Injection};
     const int pictures[] = {gameAssets.steakPicture, gameAssets.poisonMushroomPicture,
@@ -80,7 +83,7 @@ ItemGrid MakeFullField() {
     for (int lane = 0; lane < LaneCount; ++lane) {
         for (int slot = 0; slot < SlotCount; ++slot) {
             const int which = (lane + slot) % 4;
-            grid.cells[lane][slot] = ItemCell{1, 130 + 50 * slot, 0, kinds[which], pictures[which]};
+            grid.cells[lane][slot] = ItemCell{1, 179 + 50 * slot, 0, kinds[which], pictures[which]};
         }
     }
     return grid;
@@ -92,7 +95,16 @@ void SetUpPlayFrame(const PlayPhase& phase) {
     playState.weight = 0;  // no speed step, the same weight text
     playState.misses = 0;  // the game goes on
     if (driver.options.fullField) {
+        // The field moves on by the speed from frame to frame, as in play,
+        // and starts over after fifty pixels: no item is drawn where it was
+        // in the frame before.
         itemGrid = driver.fullField;
+        for (auto& lane : itemGrid.cells) {
+            for (ItemCell& cell : lane) {
+                cell.x -= driver.fieldOffset;
+            }
+        }
+        driver.fieldOffset = (driver.fieldOffset + phase.speed) % 50;
     }
     if (phase.newTexts && driver.levers.dropTexts != nullptr) {
         driver.levers.dropTexts();

@@ -25,7 +25,8 @@ struct DriveOptions {
     int warmFrames = 30;       // frames of each phase before the measured ones
     int measuredFrames = 1800;  // frames measured in each phase
     bool fullField = true;     // every one of the 30 cells holds an item, set again before each
-                               // play frame; otherwise the field fills as in a game
+                               // play frame a little further left, as in play; otherwise the
+                               // field fills as in a game
 };
 
 // The measured frames of one phase.

@@ -14,8 +14,9 @@
 // State, one object a file:
 //   screen.cpp    the pending clear, the pacing chosen (and whether it follows
 //                 a refresh), the pacer and the measurement hooks
-//   redraw.cpp    the whole-screen picture the back buffer holds, and the
-//                 areas drawn over it since
+//   redraw.cpp    the whole-screen picture the back buffer holds, the areas
+//                 drawn over it since, and the draws on top, held into the
+//                 next frame
 //   window.cpp    the window, its mode at start and its plain size and place
 //   present.cpp   the presenting path, the back buffer, the last frame
 #ifndef NIKU_PLATFORM_SDL_DISPLAY_DISPLAY_H
