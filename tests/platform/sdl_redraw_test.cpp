@@ -14,6 +14,7 @@ namespace {
 
 using platform::sdl_testing::KeepWholeScreenPictures;
 using platform::sdl_testing::ReadBackBufferPixels;
+using platform::sdl_testing::ReleasePicturesAndSounds;
 using platform::sdl_testing::ResizeWindow;
 
 class RedrawTest : public sdltest::PlatformTest {
@@ -154,6 +155,32 @@ TEST_F(RedrawTest, FramesComeOutAsWithTheWholePictureCopiedEachTime) {
             EXPECT_EQ(wrong, 0) << "pixels of frame " << k << (drawFrame == DrawFrame ? "" : " (quiet)") << " differ";
         }
     }
+}
+
+// The pictures released in the middle of a frame that has not drawn the
+// icon of the frame before yet: the field shows where it was, as when the
+// field is copied whole.
+TEST_F(RedrawTest, PicturesReleasedInAFrameLeaveTheFieldUnderWhatWasHeld) {
+    sdltest::WritePng("field.png", 640, 480, Pattern(640, 480, 1, false), false);
+    sdltest::WritePng("icon.png", 48, 40, Pattern(48, 40, 70, true), true);
+    std::vector<std::vector<std::uint32_t>> shown;
+    for (bool keep : {false, true}) {
+        KeepWholeScreenPictures(keep);
+        const int field = LoadImageFile("field.png", 0);
+        const int icon = LoadImageFile("icon.png", 0);
+        ASSERT_GT(field, 0);
+        ASSERT_GT(icon, 0);
+        DrawImageAt(0, 0, field, 0);
+        DrawImageAt(400, 0, icon, 1);
+        FlipBackBuffer();
+        DrawImageAt(0, 0, field, 0);
+        ReleasePicturesAndSounds();
+        shown.push_back(ReadBackBufferPixels());
+        FlipBackBuffer();
+    }
+    ASSERT_EQ(shown[0].size(), shown[1].size());
+    ASSERT_FALSE(shown[0].empty());
+    EXPECT_TRUE(shown[0] == shown[1]) << "the icon still shows over the field";
 }
 
 }  // namespace
