@@ -61,12 +61,9 @@ SDL_Rect Joined(const SDL_Rect& a, const SDL_Rect& b) {
     return SDL_Rect{left, top, right - left, bottom - top};
 }
 
+// SDL_HasIntersection, inline: asked for every draw against every draw on top.
 bool Overlap(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
-
-bool SameArea(const SDL_Rect& a, const SDL_Rect& b) {
-    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
 bool Within(const SDL_Rect& inner, const SDL_Rect& outer) {
@@ -148,12 +145,18 @@ void PutOnTop(std::uint64_t drawing, const SDL_Rect& drawn) {
     }
 }
 
+// The part of `area` inside the screen, when the back buffer holds a known
+// picture (else there is nothing to note).
+bool NotedPart(const SDL_Rect& area, SDL_Rect& drawn) {
+    const SDL_Rect screen{0, 0, ScreenWidth, ScreenHeight};
+    return kept.identity != 0 && SDL_IntersectRect(&area, &screen, &drawn);
+}
+
 }  // namespace
 
 void NoteDrawnOver(const SDL_Rect& area, SDL_Surface* back) {
-    const SDL_Rect screen{0, 0, ScreenWidth, ScreenHeight};
     SDL_Rect drawn;
-    if (kept.identity == 0 || !SDL_IntersectRect(&area, &screen, &drawn)) {
+    if (!NotedPart(area, drawn)) {
         return;
     }
     DrawingOver(drawn, back);
@@ -162,24 +165,23 @@ void NoteDrawnOver(const SDL_Rect& area, SDL_Surface* back) {
 
 bool NoteRepeatableDraw(const SDL_Rect& area, std::uint64_t drawing, SDL_Surface* back, SDL_Rect& part) {
     part = area;
-    const SDL_Rect screen{0, 0, ScreenWidth, ScreenHeight};
     SDL_Rect drawn;
-    if (kept.identity == 0 || !SDL_IntersectRect(&area, &screen, &drawn)) {
+    if (!NotedPart(area, drawn)) {
         return true;
     }
+    bool shownStill = false;
     for (int i = 0; i < kept.heldCount; ++i) {
-        if (kept.held[i].drawing == drawing && SameArea(kept.held[i].area, drawn)) {
+        if (kept.held[i].drawing == drawing && SDL_RectEquals(&kept.held[i].area, &drawn)) {
             // Shown still but for the part the picture was copied under again.
             part = kept.held[i].redrawn;
             kept.held[i] = kept.held[--kept.heldCount];
-            DrawingOver(drawn, back);  // ends the draws on top that it covers
-            PutOnTop(drawing, drawn);
-            return part.w != 0;
+            shownStill = true;
+            break;
         }
     }
-    DrawingOver(drawn, back);
+    DrawingOver(drawn, back);  // ends the draws on top that it covers
     PutOnTop(drawing, drawn);
-    return true;
+    return !shownStill || part.w != 0;
 }
 
 void RestoreHeldDraws(SDL_Surface* back) {
@@ -203,12 +205,11 @@ void CopyWholeScreenPicture(const SDL_Surface* picture, std::uint64_t identity, 
         drawnOver += AreaOf(kept.areas[i]);
     }
     kept.picture = picture;
+    const int onTop = kept.onTopCount;
+    kept.onTopCount = 0;
     if (kept.keeping && kept.identity == identity && !kept.overflowed && drawnOver < WholeCopyArea) {
-        for (int i = 0; i < kept.onTopCount; ++i) {
-            kept.held[i] = kept.onTop[i];
-        }
-        kept.heldCount = kept.onTopCount;
-        kept.onTopCount = 0;
+        std::copy(kept.onTop, kept.onTop + onTop, kept.held);
+        kept.heldCount = onTop;
         for (int i = 0; i < kept.count; ++i) {
             CopyArea(picture, back, kept.areas[i]);
             DrawingOver(kept.areas[i], back);  // where it reaches into held draws
@@ -219,7 +220,6 @@ void CopyWholeScreenPicture(const SDL_Surface* picture, std::uint64_t identity, 
     kept.identity = identity;
     kept.count = 0;
     kept.overflowed = false;
-    kept.onTopCount = 0;
 }
 
 void SetKeepingPictures(bool on) {

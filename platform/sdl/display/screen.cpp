@@ -72,6 +72,16 @@ void SettlePacing() {
     }
 }
 
+// A pending clear before a draw over `area`: carried out, unless the draw
+// covers the whole back buffer with opaque pixels.
+void ClearBefore(const SDL_Rect& area, bool opaque) {
+    if (screen.clearPending && !(opaque && area.x <= 0 && area.y <= 0 && area.x + area.w >= ScreenWidth &&
+                                 area.y + area.h >= ScreenHeight)) {
+        CarryOutClear();
+    }
+    screen.clearPending = false;
+}
+
 }  // namespace
 
 bool OpenDisplay(std::string& reason) {
@@ -102,18 +112,12 @@ void NoteClear() {
 }
 
 void BeforeDrawing(const SDL_Rect& area, bool opaque) {
-    if (screen.clearPending && !(opaque && area.x <= 0 && area.y <= 0 && area.x + area.w >= ScreenWidth &&
-                                 area.y + area.h >= ScreenHeight)) {
-        CarryOutClear();
-    }
-    screen.clearPending = false;
+    ClearBefore(area, opaque);
     NoteDrawnOver(area, BackBuffer());
 }
 
 bool BeforeDrawingAgain(const SDL_Rect& area, std::uint64_t drawing, SDL_Rect& part) {
-    if (screen.clearPending) {
-        CarryOutClear();  // translucent pixels are drawn over the black
-    }
+    ClearBefore(area, false);
     return NoteRepeatableDraw(area, drawing, BackBuffer(), part);
 }
 
@@ -139,9 +143,7 @@ void CarryOutClear() {
 }
 
 void ForgetPictures() {
-    if (SDL_Surface* back = BackBuffer()) {
-        RestoreHeldDraws(back);
-    }
+    RestoreHeldDraws(BackBuffer());  // (nothing is held without a back buffer)
     ForgetKeptPicture();
 }
 

@@ -253,7 +253,7 @@ void DrawSpriteAt(const Sprite& sprite, int x, int y) {
         return;  // shown already
     }
     SDL_Surface* back = BackBuffer();
-    if (part.x == area.x && part.y == area.y && part.w == area.w && part.h == area.h) {
+    if (SDL_RectEquals(&part, &area)) {
         DrawSprite(sprite, back, x, y);
         return;
     }

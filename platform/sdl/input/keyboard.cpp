@@ -165,6 +165,16 @@ bool HeldIn(const KeyboardState& keyboard, SDL_Scancode scancode) {
     return index < heldByEvents.size() && heldByEvents[index];
 }
 
+// True when a key of the game's code (0 to KeyCount - 1) is held.
+bool CodeHeldIn(const KeyboardState& keyboard, int keyCode) {
+    for (SDL_Scancode scancode : Reverse().scancodes[static_cast<size_t>(keyCode)]) {
+        if (scancode != SDL_SCANCODE_UNKNOWN && HeldIn(keyboard, scancode)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 int DirectInputCodeOf(SDL_Scancode scancode) {
@@ -205,24 +215,13 @@ bool KeyHeld(int keyCode) {
     if (keyCode < 0 || keyCode >= KeyCount) {
         return false;
     }
-    for (SDL_Scancode scancode : Reverse().scancodes[static_cast<size_t>(keyCode)]) {
-        if (scancode != SDL_SCANCODE_UNKNOWN && ScancodeHeld(scancode)) {
-            return true;
-        }
-    }
-    return PadHoldsKey(keyCode);
+    return CodeHeldIn(LookAtKeyboard(), keyCode) || PadHoldsKey(keyCode);
 }
 
 void ReadKeys(unsigned char* keys) {
     const KeyboardState keyboard = LookAtKeyboard();
     for (int code = 0; code < KeyCount; ++code) {
-        unsigned char held = 0;
-        for (SDL_Scancode scancode : Reverse().scancodes[static_cast<size_t>(code)]) {
-            if (scancode != SDL_SCANCODE_UNKNOWN && HeldIn(keyboard, scancode)) {
-                held = 1;
-            }
-        }
-        keys[code] = held;
+        keys[code] = CodeHeldIn(keyboard, code) ? 1 : 0;
     }
     AddPadKeys(keys);
 }
