@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -112,6 +113,20 @@ TEST_F(WindowTest, MinimisedWindowBlocksDrawingAndKeyReadsUntilRestored) {
     DrawTextDefault(0, 0, "A", MakeColor(255, 255, 255), 0);
     EXPECT_GE(MillisecondsSince(start), 250);
     again.join();
+}
+
+TEST_F(WindowTest, CallsMadeWithoutFramesStillAskForNewEventsAfterAWhile) {
+    // The game loading or sleeping presents no frame for a while: what comes
+    // meanwhile only reaches SDL's queue when someone asks for it. A SIGTERM
+    // is one: SDL turns it into a quit at its next look at the events.
+    Settle();
+    std::raise(SIGTERM);
+    SDL_Delay(80);
+    int result = 0;
+    for (int call = 0; call < 30 && result == 0; ++call) {  // fewer than a frame makes
+        result = PumpWindowMessages();
+    }
+    EXPECT_EQ(result, -1);
 }
 
 TEST_F(WindowTest, ClosingWhileInactiveEndsTheWait) {

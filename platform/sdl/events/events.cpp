@@ -6,8 +6,10 @@
 // reads the X connection and looks for joysticks plugged in: several system
 // calls each time. The game's calls ask once a frame, after the frame's wait
 // (DrainEvents from FlipBackBuffer); the gate of every other call only takes
-// what that pump queued (SDL_PeepEvents), unless the game has stopped
-// presenting frames, when the gate asks again after StalePumpMs.
+// what was queued since (SDL_PeepEvents, and only when an event watch saw one
+// queued: dozens of calls a frame find nothing), unless the game has stopped
+// presenting frames, when the gate asks again after StalePumpMs (the clock
+// looked at every ClockLookCalls calls).
 #include "platform/sdl/events/events.h"
 
 #include "platform/keycodes.h"
@@ -17,6 +19,8 @@
 #include "platform/sdl/x11/x11.h"
 
 #include <SDL.h>
+
+#include <atomic>
 
 namespace sdl {
 namespace {
@@ -36,9 +40,22 @@ struct EventState {
                                    // button presses seen as events: WaitForAnyPress catches a tap
                                    // shorter than its polling
     Uint64 lastPumpMs = 0;         // SDL_GetTicks64 when events were last asked for
+    unsigned gateCalls = 0;        // gate calls since the clock was last looked at
 };
 
 EventState state;
+
+// Set by the event watch whenever SDL queues an event, from whatever thread
+// queues it (an audio device lost is told from the audio thread); cleared
+// before the queue is looked at. SDL calls the watch just before the event
+// goes into the queue: an event queued by another thread while the gate
+// looks may wait for the next frame's pump, which takes everything queued.
+std::atomic<bool> eventsQueued{false};
+
+int WatchQueued(void* /*unused*/, SDL_Event* /*event*/) {
+    eventsQueued.store(true, std::memory_order_release);
+    return 0;
+}
 
 // The window's titles: the game's name while it runs, and what it waits for
 // while it does not.
@@ -196,11 +213,18 @@ constexpr Uint64 FocusWaitMs = 500;
 
 // How long the gate goes on taking only queued events when no frame has
 // asked for new ones: three frames (the game is loading, or sleeping
-// between READY and GO), after which each gate call asks again.
+// between READY and GO), after which the gate asks again at each look at
+// the clock.
 constexpr Uint64 StalePumpMs = 50;
+
+// How many gate calls go by between two looks at the clock: a frame makes
+// some thirty, microseconds apart; a call that takes long (a picture
+// loaded, a sleep) is followed by others soon enough.
+constexpr unsigned ClockLookCalls = 8;
 
 // Handles the events already queued, without asking the display for more.
 void HandleQueuedEvents() {
+    eventsQueued.store(false, std::memory_order_relaxed);
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         HandleEvent(event);
@@ -227,9 +251,14 @@ void StartEvents() {
     state.following = true;
     state.title = PlayingTitle;
     ForgetKeyEvents();
+    SDL_AddEventWatch(WatchQueued, nullptr);
+    eventsQueued.store(true, std::memory_order_relaxed);  // whatever came before the watch
 }
 
 void EndEvents() {
+    if (state.following) {
+        SDL_DelEventWatch(WatchQueued, nullptr);
+    }
     state = EventState{};
 }
 
@@ -259,9 +288,13 @@ void WaitWhileInactive() {
     if (!state.following) {
         return;
     }
-    if (SDL_GetTicks64() - state.lastPumpMs > StalePumpMs) {
-        DrainEvents();
-    } else {
+    if (++state.gateCalls >= ClockLookCalls) {
+        state.gateCalls = 0;
+        if (SDL_GetTicks64() - state.lastPumpMs > StalePumpMs) {
+            DrainEvents();
+        }
+    }
+    if (eventsQueued.load(std::memory_order_acquire)) {
         HandleQueuedEvents();
     }
     while (!state.active && !state.closing) {

@@ -10,6 +10,7 @@
 #include "platform/keycodes.h"
 #include "platform/sdl/input/input.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -219,9 +220,12 @@ bool KeyHeld(int keyCode) {
 }
 
 void ReadKeys(unsigned char* keys) {
+    std::fill(keys, keys + KeyCount, static_cast<unsigned char>(0));
     const KeyboardState keyboard = LookAtKeyboard();
-    for (int code = 0; code < KeyCount; ++code) {
-        keys[code] = CodeHeldIn(keyboard, code) ? 1 : 0;
+    for (const auto& [scancode, code] : KeyTable) {
+        if (HeldIn(keyboard, scancode)) {
+            keys[code] = 1;
+        }
     }
     AddPadKeys(keys);
 }
