@@ -118,7 +118,7 @@ void DrawingOver(const SDL_Rect& area, SDL_Surface* back) {
     for (int i = 0; i < kept.heldCount; ++i) {
         Drawn& held = kept.held[i];
         SDL_Rect part;
-        if (!SDL_IntersectRect(&held.area, &area, &part) ||
+        if (!Overlap(held.area, area) || !SDL_IntersectRect(&held.area, &area, &part) ||
             (held.redrawn.w != 0 && Within(part, held.redrawn))) {
             continue;
         }

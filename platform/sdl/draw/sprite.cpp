@@ -80,7 +80,13 @@ inline void Store4(std::uint32_t* pixels, Pixels4 four) {
 // Blends `count` translucent pixels. Four at a time where `room` pixels may
 // be read from the source (the run's transparent padding included) and
 // written in the target: a transparent pixel blended leaves the target's.
+// Most runs are a pixel or two at an edge: those take one step, without the
+// loop (whose varying end the processor would mispredict).
 inline void BlendRun(const std::uint32_t* source, std::uint32_t* destination, int count, int room) {
+    if (count <= 4 && room >= 4) {
+        Store4(destination, Blend4(Load4(source), Load4(destination)));
+        return;
+    }
     int i = 0;
     for (; i < count && i + 4 <= room; i += 4) {
         Store4(destination + i, Blend4(Load4(source + i), Load4(destination + i)));
@@ -148,7 +154,7 @@ bool SpriteFormatSupported(const SDL_PixelFormat* format) {
 bool MakeSprite(SDL_Surface* argb, const SDL_PixelFormat* format, Sprite& sprite) {
     sprite = Sprite{};
     if (argb->format->format != SDL_PIXELFORMAT_ARGB8888 || !SpriteFormatSupported(format) ||
-        argb->w > std::numeric_limits<std::uint16_t>::max()) {
+        argb->w > std::numeric_limits<std::uint16_t>::max() || argb->h > std::numeric_limits<std::uint16_t>::max()) {
         return false;
     }
     try {
@@ -169,6 +175,7 @@ bool MakeSprite(SDL_Surface* argb, const SDL_PixelFormat* format, Sprite& sprite
                 }
                 SpriteRun run;
                 run.x = static_cast<std::uint16_t>(x);
+                run.y = static_cast<std::uint16_t>(y);
                 run.opaque = alpha == 0xFF;
                 run.first = static_cast<std::uint32_t>(sprite.pixels.size());
                 while (x < argb->w && (row[x] >> 24) != 0 && ((row[x] >> 24) == 0xFF) == run.opaque) {
@@ -213,15 +220,15 @@ void DrawSprite(const Sprite& sprite, SDL_Surface* target, int x, int y) {
     auto* pixels = static_cast<Uint8*>(target->pixels);
     const SpriteRun* runs = sprite.runs.data();
     const std::uint32_t* spritePixels = sprite.pixels.data();
-    if (firstColumn == 0 && x + sprite.width + 3 <= clip.x + clip.w) {
-        // Every column inside, with room for the last run's padding: the runs as they are.
-        for (int row = top; row < bottom; ++row) {
-            std::uint32_t* line = reinterpret_cast<std::uint32_t*>(pixels + row * target->pitch) + x;
-            const std::uint32_t end = sprite.rowRuns[row - y + 1];
-            for (std::uint32_t r = sprite.rowRuns[row - y]; r < end; ++r) {
-                const SpriteRun& run = runs[r];
-                DrawRun(run, spritePixels + run.first, line + run.x, run.length, run.length + 3);
-            }
+    if (firstColumn == 0 && x + sprite.width + 3 <= clip.x + clip.w && top == y && bottom == y + sprite.height) {
+        // All of it inside, with room for the last run's padding: the runs as
+        // they are, in one walk (not row by row, whose varying ends the
+        // processor would mispredict).
+        const int pitch = target->pitch / 4;
+        std::uint32_t* origin = reinterpret_cast<std::uint32_t*>(pixels + y * target->pitch) + x;
+        const SpriteRun* end = runs + sprite.runs.size();
+        for (const SpriteRun* run = runs; run != end; ++run) {
+            DrawRun(*run, spritePixels + run->first, origin + run->y * pitch + run->x, run->length, run->length + 3);
         }
         return;
     }

@@ -17,6 +17,7 @@ namespace sdl {
 // One run of a sprite's row: opaque or translucent pixels side by side.
 struct SpriteRun {
     std::uint16_t x = 0;        // first column of the run
+    std::uint16_t y = 0;        // its row
     std::uint16_t length = 0;   // pixels in the run
     bool opaque = false;        // copied whole (else blended by its alpha)
     std::uint32_t first = 0;    // index of its first pixel in Sprite::pixels
