@@ -124,6 +124,22 @@ inline void DrawRun(const SpriteRun& run, const std::uint32_t* source, std::uint
     }
 }
 
+// SDL_MapRGB for the formats sprites are made for (a byte a channel, green
+// the second), without a call a pixel.
+struct Mapping {
+    int redShift;
+    int blueShift;
+    Uint32 opaqueBits;  // the format's alpha bits (SDL_MapRGB sets them)
+
+    explicit Mapping(const SDL_PixelFormat* format)
+        : redShift(format->Rshift), blueShift(format->Bshift), opaqueBits(format->Amask) {}
+
+    // The colour of an ARGB8888 pixel, its alpha left out.
+    Uint32 Map(Uint32 argb) const {
+        return (((argb >> 16) & 0xFFu) << redShift) | (argb & 0xFF00u) | ((argb & 0xFFu) << blueShift);
+    }
+};
+
 // The least rectangle holding the sprite's runs (each row's are left to right).
 SDL_Rect VisibleArea(const Sprite& sprite) {
     int left = sprite.width;
@@ -162,6 +178,8 @@ bool MakeSprite(SDL_Surface* argb, const SDL_PixelFormat* format, Sprite& sprite
         sprite.height = argb->h;
         sprite.format = format->format;
         sprite.rowRuns.reserve(static_cast<size_t>(argb->h) + 1);
+        sprite.pixels.reserve(static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h));
+        const Mapping mapping(format);
         SDL_LockSurface(argb);
         for (int y = 0; y < argb->h; ++y) {
             sprite.rowRuns.push_back(static_cast<std::uint32_t>(sprite.runs.size()));
@@ -178,20 +196,19 @@ bool MakeSprite(SDL_Surface* argb, const SDL_PixelFormat* format, Sprite& sprite
                 run.y = static_cast<std::uint16_t>(y);
                 run.opaque = alpha == 0xFF;
                 run.first = static_cast<std::uint32_t>(sprite.pixels.size());
-                while (x < argb->w && (row[x] >> 24) != 0 && ((row[x] >> 24) == 0xFF) == run.opaque) {
-                    const Uint8 red = static_cast<Uint8>(row[x] >> 16);
-                    const Uint8 green = static_cast<Uint8>(row[x] >> 8);
-                    const Uint8 blue = static_cast<Uint8>(row[x]);
-                    const Uint32 pixel = SDL_MapRGB(format, red, green, blue);
-                    sprite.pixels.push_back(run.opaque ? pixel : ((pixel & 0xFFFFFFu) | (row[x] & 0xFF000000u)));
-                    ++x;
+                int end = x + 1;
+                while (end < argb->w && (row[end] >> 24) != 0 && ((row[end] >> 24) == 0xFF) == run.opaque) {
+                    ++end;
                 }
-                run.length = static_cast<std::uint16_t>(x - run.x);
+                run.length = static_cast<std::uint16_t>(end - x);
+                // Translucent runs end in transparent pixels, so that they blend four at a time.
+                const int padding = run.opaque ? 0 : (4 - run.length % 4) % 4;
+                sprite.pixels.resize(sprite.pixels.size() + run.length + padding, 0u);
+                std::uint32_t* pixel = sprite.pixels.data() + run.first;
+                for (; x < end; ++x) {
+                    *pixel++ = mapping.Map(row[x]) | (run.opaque ? mapping.opaqueBits : (row[x] & 0xFF000000u));
+                }
                 sprite.runs.push_back(run);
-                if (!run.opaque) {
-                    // Transparent pixels after it, so that it blends four at a time.
-                    sprite.pixels.resize(sprite.pixels.size() + (4 - run.length % 4) % 4, 0u);
-                }
             }
         }
         SDL_UnlockSurface(argb);
