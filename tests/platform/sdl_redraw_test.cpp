@@ -53,6 +53,7 @@ struct Pictures {
     int other = -1;   // another whole-screen picture
     int item = -1;    // a small picture with transparent and translucent pixels
     int icon = -1;    // a smaller one, mostly drawn where it was in the last frame
+    int tile = -1;    // a small opaque picture (copied, not blended)
 };
 
 // Frame k of a run that moves items over the field, changes texts, and now
@@ -60,7 +61,8 @@ struct Pictures {
 // field one pixel off, or stretched and mirrored over the whole screen.
 // Icons and a text stay where they were for frames on end, are left out
 // now and then, moved a pixel, drawn over by items passing, or drawn
-// between two copies of the field.
+// between two copies of the field. An opaque tile and a new text cross the
+// items' paths before the items are drawn.
 void DrawFrame(const Pictures& p, int k) {
     ClearBackBuffer();
     switch (k % 10) {
@@ -80,6 +82,8 @@ void DrawFrame(const Pictures& p, int k) {
     }
     DrawImageAt(500, 0, p.icon, 1);
     DrawImageAt(120, 150, p.icon, 1);  // items pass over it
+    DrawImageAt(620 - (k * 23) % 640, 75 + (k * 37) % 360, p.tile, 0);
+    DrawFormattedTextDefault(580 - (k * 31) % 600, 215, MakeColor(0, 255, 0), "%d", k);
     for (int i = 0; i < 12; ++i) {
         const int x = 600 - (k * (3 + i % 4) + i * 53) % 700;
         const int y = 70 + 140 * (i % 3) + (i * k) % 11;
@@ -132,15 +136,18 @@ TEST_F(RedrawTest, FramesComeOutAsWithTheWholePictureCopiedEachTime) {
     sdltest::WritePng("other.png", 640, 480, Pattern(640, 480, 90, false), false);
     sdltest::WritePng("item.png", 150, 150, Pattern(150, 150, 40, true), true);
     sdltest::WritePng("icon.png", 48, 40, Pattern(48, 40, 70, true), true);
+    sdltest::WritePng("tile.png", 30, 24, Pattern(30, 24, 20, false), false);
     Pictures p;
     p.field = LoadImageFile("field.png", 0);
     p.other = LoadImageFile("other.png", 0);
     p.item = LoadImageFile("item.png", 0);
     p.icon = LoadImageFile("icon.png", 0);
+    p.tile = LoadImageFile("tile.png", 0);
     ASSERT_GT(p.field, 0);
     ASSERT_GT(p.other, 0);
     ASSERT_GT(p.item, 0);
     ASSERT_GT(p.icon, 0);
+    ASSERT_GT(p.tile, 0);
     const int frames = 60;
     for (FrameDrawing drawFrame : {DrawFrame, DrawQuietFrame}) {
         const auto reference = RunFrames(p, frames, false, drawFrame);
