@@ -25,6 +25,7 @@ import datetime
 import os
 import platform
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -40,11 +41,16 @@ from tradeoff_rows import add_tradeoff_rows, run_tradeoff  # noqa: E402
 from web_rows import add_web_rows, run_web  # noqa: E402
 
 # The frames of the floor and of the game, measured with the program and its
-# X server on one processor (OneProcessor).
+# X server on one processor (OneProcessor), in FRAME_ROUNDS rounds that take
+# turns (floor, game, floor, game, ...); each figure is the median of its
+# rounds. From one run to the next on one machine the floor's frame moved by
+# a fifth (its copy of the whole picture is the most exposed to what else the
+# machine does), the game's by less: one run each made the ratio.
 FRAME_RUNS = [
     ["floor_bench"],
     ["game_bench", "frames"],
 ]
+FRAME_ROUNDS = 5
 RUNS = [
     ["game_bench", "startup"],
     ["game_bench", "session"],
@@ -90,7 +96,7 @@ def run_full_screen(build, folder, width, height, tag):
         settings.write("x 0\ny 0\nwidth 640\nheight 480\nfullscreen yes\n")
     display = Display(width, height)
     try:
-        return run_benchmarks(build, folder, display, [
+        return run_rounds(build, folder, display, [
             ["floor_bench", "fullscreen", "floor" + tag],
             ["game_bench", "frames", "sdl" + tag, FULL_SCREEN_FRAMES],
         ], {"XDG_CONFIG_HOME": config, "NIKU_MATSURI_RENDERER": "software"})
@@ -113,6 +119,25 @@ def run_benchmarks(build, folder, display, runs, extra_env=None):
             sys.stderr.write(result.stderr)
         read_figures(result.stdout, figures)
     return figures, failed
+
+
+def run_rounds(build, folder, display, runs, extra_env=None):
+    """The runs FRAME_ROUNDS times over, taking turns; each number the median
+    of its rounds, but a most (allocations in a frame) the most of all rounds,
+    and a word or a list as the last round gave it."""
+    rounds, failed = [], []
+    for _ in range(FRAME_ROUNDS):
+        figures, round_failed = run_benchmarks(build, folder, display, runs, extra_env)
+        rounds.append(figures)
+        failed += [command for command in round_failed if command not in failed]
+    merged = {}
+    for figures in rounds:
+        merged.update(figures)
+    for key, value in merged.items():
+        if isinstance(value, float):
+            values = [figures[key] for figures in rounds if key in figures]
+            merged[key] = max(values) if key.endswith("_max") else statistics.median(values)
+    return merged, failed
 
 
 def describe_commit():
@@ -249,7 +274,7 @@ def main():
             with OneProcessor():
                 display = Display()
                 try:
-                    figures, failed = run_benchmarks(build, folder, display, FRAME_RUNS)
+                    figures, failed = run_rounds(build, folder, display, FRAME_RUNS)
                 finally:
                     display.close()
                 for width, height, tag in FULL_SCREEN:
