@@ -78,64 +78,70 @@ TEST(SpriteTest, BlendsEveryPixelInEveryFormatAndClipsAtEveryEdge) {
     const Uint32 formats[] = {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_BGR888, SDL_PIXELFORMAT_ARGB8888};
     SDL_Surface* source = MakeSource();
     ASSERT_NE(source, nullptr);
-    for (Uint32 formatCode : formats) {
-        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, TargetWidth, 12, 32, formatCode);
-        ASSERT_NE(target, nullptr);
-        ASSERT_TRUE(sdl::SpriteFormatSupported(target->format));
-        sdl::Sprite sprite;
-        ASSERT_TRUE(sdl::MakeSprite(source, target->format, sprite));
-        for (const Place& place : places) {
-            SCOPED_TRACE(std::string(SDL_GetPixelFormatName(formatCode)) + ", " + place.name);
-            FillBackground(target);
-            std::vector<Uint32> before;
-            for (int y = 0; y < target->h; ++y) {
-                for (int x = 0; x < target->w; ++x) {
-                    before.push_back(ReadPixel(target, x, y));
-                }
-            }
-            SDL_SetClipRect(target, place.clip.w > 0 ? &place.clip : nullptr);
-            sdl::DrawSprite(sprite, target, place.x, place.y);
-            const SDL_Rect& clip = target->clip_rect;
-            int changed = 0;
-            for (int y = 0; y < target->h; ++y) {
-                for (int x = 0; x < target->w; ++x) {
-                    const Uint32 old = before[static_cast<size_t>(y * target->w + x)];
-                    const Uint32 now = ReadPixel(target, x, y);
-                    const int sx = x - place.x;
-                    const int sy = y - place.y;
-                    const bool covered = sx >= 0 && sy >= 0 && sx < SpriteWidth && sy < SpriteHeight &&
-                                         x >= clip.x && y >= clip.y && x < clip.x + clip.w && y < clip.y + clip.h;
-                    const std::uint32_t s = covered ? SourcePixel(sx, sy) : 0;
-                    const std::uint32_t alpha = s >> 24;
-                    if (alpha == 0) {
-                        EXPECT_EQ(now, old) << "left alone at " << x << "," << y;
-                        continue;
-                    }
-                    ++changed;
-                    Uint8 was[3];
-                    Uint8 is[3];
-                    SDL_GetRGB(old, target->format, &was[0], &was[1], &was[2]);
-                    SDL_GetRGB(now, target->format, &is[0], &is[1], &is[2]);
-                    const int want[3] = {static_cast<int>(s >> 16 & 0xFF), static_cast<int>(s >> 8 & 0xFF),
-                                         static_cast<int>(s & 0xFF)};
-                    for (int c = 0; c < 3; ++c) {
-                        // From the target's value towards the sprite's by alpha / 256, rounded down.
-                        const int a = static_cast<int>(alpha);
-                        const int blended = (was[c] * (256 - a) + want[c] * a) >> 8;
-                        EXPECT_EQ(is[c], alpha == 0xFF ? want[c] : blended)
-                            << "at " << x << "," << y << " channel " << c << ", alpha " << a;
-                    }
-                    if (formatCode == SDL_PIXELFORMAT_ARGB8888 && alpha != 0xFF) {
-                        EXPECT_EQ(now >> 24, old >> 24) << "the target's own alpha kept at " << x << "," << y;
+    // Eight pixels at a time where this processor can, and four as any can.
+    for (bool wide : {true, false}) {
+        sdl::UseWideBlends(wide);
+        for (Uint32 formatCode : formats) {
+            SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, TargetWidth, 12, 32, formatCode);
+            ASSERT_NE(target, nullptr);
+            ASSERT_TRUE(sdl::SpriteFormatSupported(target->format));
+            sdl::Sprite sprite;
+            ASSERT_TRUE(sdl::MakeSprite(source, target->format, sprite));
+            for (const Place& place : places) {
+                SCOPED_TRACE(std::string(SDL_GetPixelFormatName(formatCode)) + ", " + place.name +
+                             (wide ? "" : ", four at a time"));
+                FillBackground(target);
+                std::vector<Uint32> before;
+                for (int y = 0; y < target->h; ++y) {
+                    for (int x = 0; x < target->w; ++x) {
+                        before.push_back(ReadPixel(target, x, y));
                     }
                 }
+                SDL_SetClipRect(target, place.clip.w > 0 ? &place.clip : nullptr);
+                sdl::DrawSprite(sprite, target, place.x, place.y);
+                const SDL_Rect& clip = target->clip_rect;
+                int changed = 0;
+                for (int y = 0; y < target->h; ++y) {
+                    for (int x = 0; x < target->w; ++x) {
+                        const Uint32 old = before[static_cast<size_t>(y * target->w + x)];
+                        const Uint32 now = ReadPixel(target, x, y);
+                        const int sx = x - place.x;
+                        const int sy = y - place.y;
+                        const bool covered = sx >= 0 && sy >= 0 && sx < SpriteWidth && sy < SpriteHeight &&
+                                             x >= clip.x && y >= clip.y && x < clip.x + clip.w && y < clip.y + clip.h;
+                        const std::uint32_t s = covered ? SourcePixel(sx, sy) : 0;
+                        const std::uint32_t alpha = s >> 24;
+                        if (alpha == 0) {
+                            EXPECT_EQ(now, old) << "left alone at " << x << "," << y;
+                            continue;
+                        }
+                        ++changed;
+                        Uint8 was[3];
+                        Uint8 is[3];
+                        SDL_GetRGB(old, target->format, &was[0], &was[1], &was[2]);
+                        SDL_GetRGB(now, target->format, &is[0], &is[1], &is[2]);
+                        const int want[3] = {static_cast<int>(s >> 16 & 0xFF), static_cast<int>(s >> 8 & 0xFF),
+                                             static_cast<int>(s & 0xFF)};
+                        for (int c = 0; c < 3; ++c) {
+                            // From the target's value towards the sprite's by alpha / 256, rounded down.
+                            const int a = static_cast<int>(alpha);
+                            const int blended = (was[c] * (256 - a) + want[c] * a) >> 8;
+                            EXPECT_EQ(is[c], alpha == 0xFF ? want[c] : blended)
+                                << "at " << x << "," << y << " channel " << c << ", alpha " << a;
+                        }
+                        if (formatCode == SDL_PIXELFORMAT_ARGB8888 && alpha != 0xFF) {
+                            EXPECT_EQ(now >> 24, old >> 24) << "the target's own alpha kept at " << x << "," << y;
+                        }
+                    }
+                }
+                if (place.x > -SpriteWidth) {
+                    EXPECT_GT(changed, 0) << "the sprite shows somewhere";
+                }
             }
-            if (place.x > -SpriteWidth) {
-                EXPECT_GT(changed, 0) << "the sprite shows somewhere";
-            }
+            SDL_FreeSurface(target);
         }
-        SDL_FreeSurface(target);
     }
+    sdl::UseWideBlends(true);
     SDL_FreeSurface(source);
 }
 

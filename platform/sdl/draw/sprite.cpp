@@ -12,6 +12,13 @@
 #include <emmintrin.h>
 #endif
 
+// 256-bit blends where the processor has AVX2, chosen as the program runs
+// (the program itself is built for every x86-64 processor).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__EMSCRIPTEN__)
+#define NIKU_WIDE_BLENDS 1
+#include <immintrin.h>
+#endif
+
 namespace sdl {
 namespace {
 
@@ -67,6 +74,44 @@ inline Pixels4 Blend4(Pixels4 s, Pixels4 d) {
 }
 #endif
 
+#if defined(NIKU_WIDE_BLENDS)
+bool ProcessorHasAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}
+
+// Blends eight pixels at a time as Blend4 does four (both 128-bit halves
+// alike), while `room` allows and pixels are left; returns how many it did.
+__attribute__((target("avx2"))) int BlendWide(const std::uint32_t* source, std::uint32_t* destination, int count,
+                                              int room) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i colours = _mm256_set_epi16(0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1);
+    const __m256i whole = _mm256_set1_epi16(256);
+    int i = 0;
+    for (; i < count && i + 8 <= room; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(destination + i));
+        const __m256i alpha = _mm256_srli_epi32(s, 24);
+        const __m256i paired = _mm256_or_si256(alpha, _mm256_slli_epi32(alpha, 16));
+        const __m256i weightLow = _mm256_and_si256(_mm256_unpacklo_epi32(paired, paired), colours);
+        const __m256i weightHigh = _mm256_and_si256(_mm256_unpackhi_epi32(paired, paired), colours);
+        const __m256i low = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), weightLow),
+                             _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(whole, weightLow))),
+            8);
+        const __m256i high = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), weightHigh),
+                             _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(whole, weightHigh))),
+            8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + i), _mm256_packus_epi16(low, high));
+    }
+    return i;
+}
+
+const bool processorHasAvx2 = ProcessorHasAvx2();
+bool wideBlends = processorHasAvx2;
+#endif
+
 inline Pixels4 Load4(const std::uint32_t* pixels) {
     Pixels4 four;
     std::memcpy(&four, pixels, sizeof four);
@@ -81,13 +126,19 @@ inline void Store4(std::uint32_t* pixels, Pixels4 four) {
 // be read from the source (the run's transparent padding included) and
 // written in the target: a transparent pixel blended leaves the target's.
 // Most runs are a pixel or two at an edge: those take one step, without the
-// loop (whose varying end the processor would mispredict).
+// loop (whose varying end the processor would mispredict); a long one goes
+// eight at a time where the processor can (BlendWide).
 inline void BlendRun(const std::uint32_t* source, std::uint32_t* destination, int count, int room) {
     if (count <= 4 && room >= 4) {
         Store4(destination, Blend4(Load4(source), Load4(destination)));
         return;
     }
     int i = 0;
+#if defined(NIKU_WIDE_BLENDS)
+    if (wideBlends) {
+        i = BlendWide(source, destination, count, room);
+    }
+#endif
     for (; i < count && i + 4 <= room; i += 4) {
         Store4(destination + i, Blend4(Load4(source + i), Load4(destination + i)));
     }
@@ -265,6 +316,14 @@ void DrawSprite(const Sprite& sprite, SDL_Surface* target, int x, int y) {
             DrawRun(run, source, destination, to - from, std::min(padded, clip.x + clip.w - (x + from)));
         }
     }
+}
+
+void UseWideBlends(bool on) {
+#if defined(NIKU_WIDE_BLENDS)
+    wideBlends = on && processorHasAvx2;
+#else
+    (void)on;
+#endif
 }
 
 void DrawSpriteAt(const Sprite& sprite, int x, int y) {
