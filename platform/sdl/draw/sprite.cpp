@@ -2,22 +2,12 @@
 #include "platform/sdl/draw/sprite.h"
 
 #include "platform/sdl/display/display.h"
+#include "platform/sdl/draw/blend.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
 #include <new>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-// 256-bit blends where the processor has AVX2, chosen as the program runs
-// (the program itself is built for every x86-64 processor).
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__EMSCRIPTEN__)
-#define NIKU_WIDE_BLENDS 1
-#include <immintrin.h>
-#endif
 
 namespace sdl {
 namespace {
@@ -26,125 +16,16 @@ bool IsByteMask(Uint32 mask) {
     return mask == 0xFFu || mask == 0xFF00u || mask == 0xFF0000u;
 }
 
-// Four pixels side by side, as the blend works on them.
-using Pixels4 = std::uint32_t __attribute__((vector_size(16)));
-
-// Translucent pixels blended over the target's, both in the target's format
-// (the sprite's alpha in its top byte): red and blue in one step, green in
-// another; the target's top byte is kept, so that alpha 0 leaves a pixel as
-// it was. The same on one pixel and on four.
-template <typename P>
-inline P Blend(P s, P d) {
-    const P alpha = s >> 24;
-    P outer = d & 0xFF00FFu;
-    outer = (outer + (((s & 0xFF00FFu) - outer) * alpha >> 8)) & 0xFF00FFu;
-    P middle = d & 0xFF00u;
-    middle = (middle + (((s & 0xFF00u) - middle) * alpha >> 8)) & 0xFF00u;
-    return outer | middle | (d & 0xFF000000u);
-}
-
-#if defined(__SSE2__)
-// Blend on four pixels where SSE2 is there, each channel widened to 16 bits
-// (its 32-bit multiplies would take several instructions each):
-// d + ((s - d) * a >> 8) is (d * (256 - a) + s * a) >> 8, which stays below
-// 65536. The top byte's weights are 0 and 256: the target's is kept.
-inline Pixels4 Blend4(Pixels4 source, Pixels4 target) {
-    const __m128i s = reinterpret_cast<__m128i>(source);
-    const __m128i d = reinterpret_cast<__m128i>(target);
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i colours = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
-    const __m128i whole = _mm_set1_epi16(256);
-    const __m128i alpha = _mm_srli_epi32(s, 24);
-    const __m128i paired = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
-    const __m128i weightLow = _mm_and_si128(_mm_unpacklo_epi32(paired, paired), colours);
-    const __m128i weightHigh = _mm_and_si128(_mm_unpackhi_epi32(paired, paired), colours);
-    const __m128i low = _mm_srli_epi16(
-        _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), weightLow),
-                      _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(whole, weightLow))),
-        8);
-    const __m128i high = _mm_srli_epi16(
-        _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), weightHigh),
-                      _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(whole, weightHigh))),
-        8);
-    return reinterpret_cast<Pixels4>(_mm_packus_epi16(low, high));
-}
-#else
-inline Pixels4 Blend4(Pixels4 s, Pixels4 d) {
-    return Blend(s, d);
-}
-#endif
-
-#if defined(NIKU_WIDE_BLENDS)
-bool ProcessorHasAvx2() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}
-
-// Blends eight pixels at a time as Blend4 does four (both 128-bit halves
-// alike), while `room` allows and pixels are left; returns how many it did.
-__attribute__((target("avx2"))) int BlendWide(const std::uint32_t* source, std::uint32_t* destination, int count,
-                                              int room) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i colours = _mm256_set_epi16(0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1);
-    const __m256i whole = _mm256_set1_epi16(256);
-    int i = 0;
-    for (; i < count && i + 8 <= room; i += 8) {
-        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(destination + i));
-        const __m256i alpha = _mm256_srli_epi32(s, 24);
-        const __m256i paired = _mm256_or_si256(alpha, _mm256_slli_epi32(alpha, 16));
-        const __m256i weightLow = _mm256_and_si256(_mm256_unpacklo_epi32(paired, paired), colours);
-        const __m256i weightHigh = _mm256_and_si256(_mm256_unpackhi_epi32(paired, paired), colours);
-        const __m256i low = _mm256_srli_epi16(
-            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), weightLow),
-                             _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(whole, weightLow))),
-            8);
-        const __m256i high = _mm256_srli_epi16(
-            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), weightHigh),
-                             _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(whole, weightHigh))),
-            8);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + i), _mm256_packus_epi16(low, high));
-    }
-    return i;
-}
-
-const bool processorHasAvx2 = ProcessorHasAvx2();
-bool wideBlends = processorHasAvx2;
-#endif
-
-inline Pixels4 Load4(const std::uint32_t* pixels) {
-    Pixels4 four;
-    std::memcpy(&four, pixels, sizeof four);
-    return four;
-}
-
-inline void Store4(std::uint32_t* pixels, Pixels4 four) {
-    std::memcpy(pixels, &four, sizeof four);
-}
-
-// Blends `count` translucent pixels. Four at a time where `room` pixels may
-// be read from the source (the run's transparent padding included) and
-// written in the target: a transparent pixel blended leaves the target's.
-// Most runs are a pixel or two at an edge: those take one step, without the
-// loop (whose varying end the processor would mispredict); a long one goes
-// eight at a time where the processor can (BlendWide).
+// Blends `count` translucent pixels, with `room` pixels that may be read
+// from the source (the run's transparent padding included) and written in
+// the target. Most runs are a pixel or two at an edge: those take one step,
+// without the loop (whose varying end the processor would mispredict).
 inline void BlendRun(const std::uint32_t* source, std::uint32_t* destination, int count, int room) {
     if (count <= 4 && room >= 4) {
         Store4(destination, Blend4(Load4(source), Load4(destination)));
         return;
     }
-    int i = 0;
-#if defined(NIKU_WIDE_BLENDS)
-    if (wideBlends) {
-        i = BlendWide(source, destination, count, room);
-    }
-#endif
-    for (; i < count && i + 4 <= room; i += 4) {
-        Store4(destination + i, Blend4(Load4(source + i), Load4(destination + i)));
-    }
-    for (; i < count; ++i) {
-        destination[i] = Blend(source[i], destination[i]);
-    }
+    BlendPixels(source, destination, count, room);
 }
 
 // Copies `count` opaque pixels: a long run with memcpy, a short one four at
@@ -316,14 +197,6 @@ void DrawSprite(const Sprite& sprite, SDL_Surface* target, int x, int y) {
             DrawRun(run, source, destination, to - from, std::min(padded, clip.x + clip.w - (x + from)));
         }
     }
-}
-
-void UseWideBlends(bool on) {
-#if defined(NIKU_WIDE_BLENDS)
-    wideBlends = on && processorHasAvx2;
-#else
-    (void)on;
-#endif
 }
 
 void DrawSpriteAt(const Sprite& sprite, int x, int y) {

@@ -51,11 +51,6 @@ bool MakeSprite(SDL_Surface* argb, const SDL_PixelFormat* format, Sprite& sprite
 // from the target's value towards the sprite's by alpha / 256, rounding down.
 void DrawSprite(const Sprite& sprite, SDL_Surface* target, int x, int y);
 
-// Whether long translucent runs are blended eight pixels at a time where the
-// processor can (it is asked once, as the program starts; on by default).
-// The tests turn it off to check the blends of any x86-64 processor.
-void UseWideBlends(bool on);
-
 // Draws the sprite (made for the back buffer's format) into the back buffer
 // at (x, y), telling the display first that only its visible area changes;
 // left out where the back buffer still shows it there from the last frame.

@@ -12,6 +12,7 @@
 #include "platform/common/report.h"
 #include "platform/common/text_encoding.h"
 #include "platform/sdl/display/display.h"
+#include "platform/sdl/draw/blend.h"
 #include "platform/sdl/draw/draw.h"
 #include "platform/sdl/draw/sprite.h"
 
@@ -305,6 +306,10 @@ int DrawText(int x, int y, int fontId, std::string_view cp932, unsigned int colo
     }
     SDL_Rect destination{x, y, cached.width, cached.height};
     BeforeDrawing(destination, false);
+    if (cached.surface->format->format == SDL_PIXELFORMAT_ARGB8888 && BlendsStraightInto(back->format)) {
+        BlendSurface(cached.surface, back, x, y);  // as SDL would, at a fraction of its cost
+        return 0;
+    }
     return SDL_BlitSurface(cached.surface, nullptr, back, &destination) == 0 ? 0 : -1;
 }
 
