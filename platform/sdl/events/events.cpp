@@ -49,7 +49,9 @@ EventState state;
 // queues it (an audio device lost is told from the audio thread); cleared
 // before the queue is looked at. SDL calls the watch just before the event
 // goes into the queue: an event queued by another thread while the gate
-// looks may wait for the next frame's pump, which takes everything queued.
+// looks may wait for the next frame's pump, which takes everything queued
+// (as it takes the few events SDL queues without the watch, all of them
+// while it pumps).
 std::atomic<bool> eventsQueued{false};
 
 int WatchQueued(void* /*unused*/, SDL_Event* /*event*/) {
