@@ -77,6 +77,11 @@ const Place places[] = {
     {"wholly outside", -SpriteWidth - 8, 4, {0, 0, 0, 0}},
 };
 
+// What a check was drawing: the target's format, the place, the blend's width.
+std::string Describe(Uint32 formatCode, const Place& place, bool wide) {
+    return std::string(SDL_GetPixelFormatName(formatCode)) + ", " + place.name + (wide ? "" : ", four at a time");
+}
+
 TEST(SpriteTest, BlendsEveryPixelInEveryFormatAndClipsAtEveryEdge) {
     const Uint32 formats[] = {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_BGR888, SDL_PIXELFORMAT_ARGB8888};
     SDL_Surface* source = MakeSource();
@@ -91,8 +96,7 @@ TEST(SpriteTest, BlendsEveryPixelInEveryFormatAndClipsAtEveryEdge) {
             sdl::Sprite sprite;
             ASSERT_TRUE(sdl::MakeSprite(source, target->format, sprite));
             for (const Place& place : places) {
-                SCOPED_TRACE(std::string(SDL_GetPixelFormatName(formatCode)) + ", " + place.name +
-                             (wide ? "" : ", four at a time"));
+                SCOPED_TRACE(Describe(formatCode, place, wide));
                 FillBackground(target);
                 std::vector<Uint32> before;
                 for (int y = 0; y < target->h; ++y) {
@@ -162,8 +166,7 @@ TEST(SpriteTest, ASurfaceBlendedWholeComesOutAsItsSprite) {
             sdl::Sprite sprite;
             ASSERT_TRUE(sdl::MakeSprite(source, bySprite->format, sprite));
             for (const Place& place : places) {
-                SCOPED_TRACE(std::string(SDL_GetPixelFormatName(formatCode)) + ", " + place.name +
-                             (wide ? "" : ", four at a time"));
+                SCOPED_TRACE(Describe(formatCode, place, wide));
                 for (SDL_Surface* target : {bySprite, whole}) {
                     FillBackground(target);
                     SDL_SetClipRect(target, place.clip.w > 0 ? &place.clip : nullptr);

@@ -1,8 +1,6 @@
 // The blends eight pixels at a time, and whole surfaces blended (blend.h).
 #include "platform/sdl/draw/blend.h"
 
-#include <algorithm>
-
 // 256-bit blends where the processor has AVX2, chosen as the program runs
 // (the program itself is built for every x86-64 processor).
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__EMSCRIPTEN__)
@@ -56,10 +54,11 @@ __attribute__((target("avx2"))) int Blend8(const std::uint32_t* source, std::uin
 
 }  // namespace
 
+template <bool OpaqueToo>
 int BlendWide(const std::uint32_t* source, std::uint32_t* destination, int count, int room) {
 #if defined(NIKU_WIDE_BLENDS)
     if (wideBlends) {
-        return Blend8<false>(source, destination, count, room);
+        return Blend8<OpaqueToo>(source, destination, count, room);
     }
 #else
     (void)source, (void)destination, (void)count, (void)room;
@@ -67,16 +66,8 @@ int BlendWide(const std::uint32_t* source, std::uint32_t* destination, int count
     return 0;
 }
 
-int BlendWideOpaqueToo(const std::uint32_t* source, std::uint32_t* destination, int count, int room) {
-#if defined(NIKU_WIDE_BLENDS)
-    if (wideBlends) {
-        return Blend8<true>(source, destination, count, room);
-    }
-#else
-    (void)source, (void)destination, (void)count, (void)room;
-#endif
-    return 0;
-}
+template int BlendWide<false>(const std::uint32_t*, std::uint32_t*, int, int);
+template int BlendWide<true>(const std::uint32_t*, std::uint32_t*, int, int);
 
 void UseWideBlends(bool on) {
 #if defined(NIKU_WIDE_BLENDS)
@@ -92,22 +83,19 @@ bool BlendsStraightInto(const SDL_PixelFormat* format) {
 }
 
 void BlendSurface(SDL_Surface* argb, SDL_Surface* target, int x, int y) {
-    const SDL_Rect& clip = target->clip_rect;
-    const int left = std::max(x, clip.x);
-    const int top = std::max(y, clip.y);
-    const int right = std::min(x + argb->w, clip.x + clip.w);
-    const int bottom = std::min(y + argb->h, clip.y + clip.h);
-    if (left >= right || top >= bottom) {
+    const SDL_Rect placed{x, y, argb->w, argb->h};
+    SDL_Rect part;
+    if (!SDL_IntersectRect(&placed, &target->clip_rect, &part)) {
         return;
     }
     SDL_LockSurface(argb);
-    for (int row = top; row < bottom; ++row) {
+    for (int row = part.y; row < part.y + part.h; ++row) {
         const auto* source =
             reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(argb->pixels) + (row - y) * argb->pitch) +
-            (left - x);
+            (part.x - x);
         auto* destination =
-            reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(target->pixels) + row * target->pitch) + left;
-        BlendPixels<true>(source, destination, right - left, right - left);
+            reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(target->pixels) + row * target->pitch) + part.x;
+        BlendPixels<true>(source, destination, part.w, part.w);
     }
     SDL_UnlockSurface(argb);
 }

@@ -92,19 +92,19 @@ inline void Store4(std::uint32_t* pixels, Pixels4 four) {
     std::memcpy(pixels, &four, sizeof four);
 }
 
-// Blends eight pixels at a time where the processor has AVX2 and wide blends
-// are on, while `room` pixels may be read and written and some of `count`
-// are left; returns how many it blended (0 elsewhere).
+// Blends eight pixels at a time (as Blend4<OpaqueToo> does four) where the
+// processor has AVX2 and wide blends are on, while `room` pixels may be read
+// and written and some of `count` are left; returns how many it blended (0
+// elsewhere).
+template <bool OpaqueToo>
 int BlendWide(const std::uint32_t* source, std::uint32_t* destination, int count, int room);
-int BlendWideOpaqueToo(const std::uint32_t* source, std::uint32_t* destination, int count, int room);
 
 // Blends `count` pixels: eight or four at a time where `room` pixels (at
 // least `count`; those past it transparent) may be read from the source
 // and written in the target, the rest one by one.
 template <bool OpaqueToo = false>
 inline void BlendPixels(const std::uint32_t* source, std::uint32_t* destination, int count, int room) {
-    int i = OpaqueToo ? BlendWideOpaqueToo(source, destination, count, room)
-                      : BlendWide(source, destination, count, room);
+    int i = BlendWide<OpaqueToo>(source, destination, count, room);
     for (; i < count && i + 4 <= room; i += 4) {
         Store4(destination + i, Blend4<OpaqueToo>(Load4(source + i), Load4(destination + i)));
     }
