@@ -24,16 +24,36 @@ size_t Utf8Skip(const char* bad, size_t left) {
     return skip;
 }
 
+// A converter opened once for each thread that converts (opening one costs
+// more than converting a line of text), closed as the thread ends.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Converter() {
+        if (Opened()) {
+            iconv_close(cd_);
+        }
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    bool Opened() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    iconv_t Get() const { return cd_; }
+
+private:
+    iconv_t cd_;
+};
+
 // Runs iconv over the whole input. Input it cannot convert is replaced by the
 // given text, one bad character (as skip measures it) at a time, so that
 // conversion always ends.
-std::string Convert(const char* to, const char* from, std::string_view input,
-                    std::string_view replacement, size_t (*skip)(const char*, size_t)) {
+std::string Convert(const Converter& converter, std::string_view input, std::string_view replacement,
+                    size_t (*skip)(const char*, size_t)) {
     std::string output;
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
+    if (!converter.Opened()) {
         return output;
     }
+    iconv_t cd = converter.Get();
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);  // from the initial state
     char* in = const_cast<char*>(input.data());
     size_t inLeft = input.size();
     char buffer[256];
@@ -51,18 +71,19 @@ std::string Convert(const char* to, const char* from, std::string_view input,
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
         }
     }
-    iconv_close(cd);
     return output;
 }
 
 }  // namespace
 
 std::string DecodeCp932(std::string_view cp932) {
-    return Convert("UTF-8", "CP932", cp932, "\xEF\xBF\xBD", Cp932Skip);
+    thread_local const Converter decoder("UTF-8", "CP932");
+    return Convert(decoder, cp932, "\xEF\xBF\xBD", Cp932Skip);
 }
 
 std::string EncodeCp932(std::string_view utf8) {
-    return Convert("CP932", "UTF-8", utf8, "?", Utf8Skip);
+    thread_local const Converter encoder("CP932", "UTF-8");
+    return Convert(encoder, utf8, "?", Utf8Skip);
 }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 // Sprites blended into surfaces of every format they are made for, at every
 // edge of a clip rectangle, checked pixel by pixel against the blend worked
-// out channel by channel; a whole surface blended as its sprite is.
+// out channel by channel.
 #include "platform/sdl/draw/blend.h"
 #include "platform/sdl/draw/sprite.h"
 
@@ -149,46 +149,6 @@ TEST(SpriteTest, BlendsEveryPixelInEveryFormatAndClipsAtEveryEdge) {
         }
     }
     sdl::UseWideBlends(true);
-    SDL_FreeSurface(source);
-}
-
-TEST(SpriteTest, ASurfaceBlendedWholeComesOutAsItsSprite) {
-    SDL_Surface* source = MakeSource();
-    ASSERT_NE(source, nullptr);
-    for (bool wide : {true, false}) {
-        sdl::UseWideBlends(wide);
-        for (Uint32 formatCode : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
-            SDL_Surface* bySprite = SDL_CreateRGBSurfaceWithFormat(0, TargetWidth, 12, 32, formatCode);
-            SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, TargetWidth, 12, 32, formatCode);
-            ASSERT_NE(bySprite, nullptr);
-            ASSERT_NE(whole, nullptr);
-            ASSERT_TRUE(sdl::BlendsStraightInto(whole->format));
-            sdl::Sprite sprite;
-            ASSERT_TRUE(sdl::MakeSprite(source, bySprite->format, sprite));
-            for (const Place& place : places) {
-                SCOPED_TRACE(Describe(formatCode, place, wide));
-                for (SDL_Surface* target : {bySprite, whole}) {
-                    FillBackground(target);
-                    SDL_SetClipRect(target, place.clip.w > 0 ? &place.clip : nullptr);
-                }
-                sdl::DrawSprite(sprite, bySprite, place.x, place.y);
-                sdl::BlendSurface(source, whole, place.x, place.y);
-                for (int y = 0; y < whole->h; ++y) {
-                    for (int x = 0; x < whole->w; ++x) {
-                        EXPECT_EQ(ReadPixel(whole, x, y) & 0xFFFFFFu, ReadPixel(bySprite, x, y) & 0xFFFFFFu)
-                            << "at " << x << "," << y;
-                    }
-                }
-            }
-            SDL_FreeSurface(whole);
-            SDL_FreeSurface(bySprite);
-        }
-    }
-    sdl::UseWideBlends(true);
-    SDL_Surface* other = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_BGR888);
-    ASSERT_NE(other, nullptr);
-    EXPECT_FALSE(sdl::BlendsStraightInto(other->format)) << "red and blue the other way round";
-    SDL_FreeSurface(other);
     SDL_FreeSurface(source);
 }
 

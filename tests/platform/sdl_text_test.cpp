@@ -3,9 +3,13 @@
 #include "platform/platform.h"
 #include "platform/sdl/testing/testing.h"
 #include "tests/platform/sdl_test_support.h"
+#include "platform/sdl/draw/sprite.h"
+#include "platform/sdl/draw/text.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <string>
@@ -16,6 +20,7 @@ namespace {
 using platform::sdl_testing::FaceForText;
 using platform::sdl_testing::ReadBackBufferPixels;
 using platform::sdl_testing::TextCache;
+using platform::sdl_testing::TextFaceReport;
 using sdltest::Cp932;
 
 const std::string Meiryo = "メイリオ";
@@ -196,24 +201,9 @@ TEST_F(TextTest, TextColourIsTheColourGiven) {
     EXPECT_EQ(sdltest::CountPixels(pixels, 0xFF0000) + sdltest::CountPixels(pixels, 0), 640 * 480);
 }
 
-// The largest difference of one colour channel between two pictures.
-int LargestChannelDifference(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
-    int largest = 0;
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
-        for (int shift = 0; shift <= 16; shift += 8) {
-            const int one = static_cast<int>(a[i] >> shift & 0xFF);
-            const int other = static_cast<int>(b[i] >> shift & 0xFF);
-            largest = std::max(largest, std::abs(one - other));
-        }
-    }
-    return largest;
-}
-
-// A text drawn again is blended from its sprite, the first time by SDL: the
-// two must leave the same pixels over a coloured picture and across the
-// clip's edges; mono exactly, smoothed edges within two steps of a channel
-// (SDL's plain blend and the run-length blend the sprites follow round
-// differently).
+// A text drawn again comes from the cache, the first time it is laid out:
+// the two must leave the same pixels over a coloured picture and across the
+// clip's edges, mono and smoothed.
 TEST_F(TextTest, ATextDrawnAgainLooksAsItDidTheFirstTime) {
     sdltest::WriteSolidPng("teal.png", 640, 480, 0xFF208070, false);
     const int background = LoadImageFile("teal.png", 0);
@@ -224,13 +214,12 @@ TEST_F(TextTest, ATextDrawnAgainLooksAsItDidTheFirstTime) {
         int font;  // -1: the default font, which is mono
         int x;
         int y;
-        int tolerance;  // largest channel difference allowed
     };
     const Case cases[] = {
-        {"mono", -1, 13, 7, 0},
-        {"mono across the right and bottom edges", -1, 590, 465, 0},
-        {"smoothed", smooth, 21, 101, 2},
-        {"smoothed across the left and top edges", smooth, -17, -9, 2},
+        {"mono", -1, 13, 7},
+        {"mono across the right and bottom edges", -1, 590, 465},
+        {"smoothed", smooth, 21, 101},
+        {"smoothed across the left and top edges", smooth, -17, -9},
     };
     for (const Case& c : cases) {
         std::vector<std::uint32_t> draws[3];
@@ -250,8 +239,118 @@ TEST_F(TextTest, ATextDrawnAgainLooksAsItDidTheFirstTime) {
             EXPECT_EQ(sdltest::CountPixels(draws[0], 0x208070) + sdltest::CountPixels(draws[0], 0xFAC828), 640 * 480)
                 << c.what << ": a mono text puts its colour or leaves the picture as it was";
         }
-        EXPECT_LE(LargestChannelDifference(draws[1], draws[0]), c.tolerance) << c.what << ": the second draw";
+        EXPECT_TRUE(draws[1] == draws[0]) << c.what << ": the second draw differs from the first";
         EXPECT_TRUE(draws[2] == draws[1]) << c.what << ": the third draw differs from the second";
+    }
+}
+
+// What SDL2_ttf makes of a whole text (UTF-8) in a face, blended over a
+// one-colour picture as the backend blends: pixels 0x00RRGGBB.
+std::vector<std::uint32_t> RasterisedWhole(const TextFaceReport& face, int size, bool smooth,
+                                           const std::string& utf8, SDL_Color colour, int x, int y,
+                                           std::uint32_t background) {
+    std::vector<std::uint32_t> pixels;
+    TTF_Font* font = TTF_OpenFontIndex(face.face.path.c_str(), size, face.face.index);
+    if (font == nullptr) {
+        return pixels;
+    }
+    TTF_SetFontHinting(font, smooth ? TTF_HINTING_NORMAL : TTF_HINTING_MONO);
+    SDL_Surface* text = smooth ? TTF_RenderUTF8_Blended(font, utf8.c_str(), colour)
+                               : TTF_RenderUTF8_Solid(font, utf8.c_str(), colour);
+    SDL_Surface* argb = text == nullptr ? nullptr : SDL_ConvertSurfaceFormat(text, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_RGB888);
+    sdl::Sprite sprite;
+    if (argb != nullptr && target != nullptr && sdl::MakeSprite(argb, target->format, sprite)) {
+        SDL_FillRect(target, nullptr, background);
+        sdl::DrawSprite(sprite, target, x, y);
+        for (int row = 0; row < 480; ++row) {
+            const auto* line = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(target->pixels) +
+                                                                      row * target->pitch);
+            for (int column = 0; column < 640; ++column) {
+                pixels.push_back(line[column] & 0xFFFFFFu);
+            }
+        }
+    }
+    SDL_FreeSurface(target);
+    SDL_FreeSurface(argb);
+    SDL_FreeSurface(text);
+    TTF_CloseFont(font);
+    return pixels;
+}
+
+// A text is laid out from glyphs rasterised one by one; every text the game
+// draws, in its faces and sizes, must come out exactly as SDL2_ttf
+// rasterises it whole (and so as it looked when texts were rasterised whole),
+// wherever it is placed, the edges of the screen included. (Where SDL2_ttf
+// shapes with HarfBuzz, a face's positioning table may move a Latin pair
+// such as "AV" closer; the layout keeps to the kerning table, and no text of
+// the game has such a pair.)
+TEST_F(TextTest, TextsLaidOutFromGlyphsComeOutAsRasterisedWhole) {
+    sdltest::WriteSolidPng("teal.png", 640, 480, 0xFF208070, false);
+    const int background = LoadImageFile("teal.png", 0);
+    ASSERT_GT(background, 0);
+    struct Case {
+        const std::string* face;
+        int size;
+        bool smooth;  // a font made with FontTypeAntialiased, else the default font (mono)
+        const char* text;
+        int x;
+        int y;
+    };
+    const Case cases[] = {
+        {&Meiryo, 20, true, "体重：＋0ｷﾛ", 10, 10},
+        {&Meiryo, 20, true, "体重：＋7ｷﾛ", 10, 10},
+        {&Meiryo, 20, true, "体重：＋1234567890ｷﾛ", 10, 10},
+        {&Meiryo, 20, true, "スピード：＋12", 200, 10},
+        {&Meiryo, 20, true, "スピード：＋3", 590, 470},
+        {&Meiryo, 40, true, "   7", 210, 120},
+        {&Meiryo, 40, true, "1018", 210, 120},
+        {&Meiryo, 50, true, " 456", -20, -15},
+        {&Heavy, 30, false, "スタート", 250, 260},
+        {&Heavy, 30, false, "アイテム説明", 250, 300},
+        {&Heavy, 30, false, "もう一度プレイしますか", 300, 300},
+        {&Heavy, 20, false, "はい", 420, 350},
+        {&Heavy, 20, false, "いいえ", 415, 390},
+        {&Heavy, 50, false, "～　R E A D Y　～", 120, 200},  // the face has only the wave dash
+        {&Heavy, 30, false, "①体重②", 100, 100},         // the face lacks ①: another draws the text
+        {&Heavy, 50, false, "G O ！", 300, 201},
+        {&Gothic, 16, false, "体重スタート AVTo 1/2", 3, 460},
+        // Glyphs reaching left of their pen: the first shifts the line right.
+        {&Meiryo, 20, true, "jY jY", 30, 40},
+        {&Meiryo, 30, false, "jj Yj", 30, 40},
+    };
+    const SDL_Color colour{250, 60, 20, 255};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(*c.face + " " + std::to_string(c.size) + " \"" + c.text + "\"");
+        const std::string text = Cp932(c.text);
+        ClearBackBuffer();
+        DrawImageAt(0, 0, background, 0);
+        if (c.smooth) {
+            const int font = CreateFontToHandle(Cp932(*c.face).c_str(), c.size, -1, FontTypeAntialiased, -1, -1, 0, -1);
+            ASSERT_GE(font, 0);
+            ASSERT_EQ(DrawFormattedTextToHandle(c.x, c.y, MakeColor(colour.r, colour.g, colour.b), font, "%s",
+                                                text.c_str()), 0);
+        } else {
+            SetDefaultFontFace(Cp932(*c.face).c_str(), -1);
+            SetDefaultFontSize(c.size);
+            ASSERT_EQ(DrawTextDefault(c.x, c.y, text.c_str(), MakeColor(colour.r, colour.g, colour.b), 0), 0);
+        }
+        const std::vector<std::uint32_t> drawn = ReadBackBufferPixels();
+        const TextFaceReport face = FaceForText(Cp932(*c.face).c_str(), c.size, text.c_str());
+        const std::vector<std::uint32_t> whole =
+            RasterisedWhole(face, c.size, c.smooth, face.utf8Text, colour, c.x, c.y, 0x208070);
+        ASSERT_EQ(whole.size(), drawn.size());
+        EXPECT_GT(640 * 480 - sdltest::CountPixels(whole, 0x208070), 20) << "the text shows";
+        int differing = 0;
+        for (int y = 0; y < 480; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                if (sdltest::PixelAt(drawn, x, y) != sdltest::PixelAt(whole, x, y) && ++differing <= 3) {
+                    ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << sdltest::PixelAt(drawn, x, y)
+                                  << " drawn, " << sdltest::PixelAt(whole, x, y) << " rasterised whole";
+                }
+            }
+        }
+        EXPECT_EQ(differing, 0);
     }
 }
 
@@ -278,7 +377,14 @@ TEST_F(TextTest, RepeatedTextsHitTheCacheAndSettingsInForceCostNothing) {
     EXPECT_EQ(later.hits, first.hits + 6);
     EXPECT_EQ(later.fontOpens, first.fontOpens) << "setting the face or size in force opens no font";
     frame(13);
-    EXPECT_EQ(TextCache().misses, first.misses + 1) << "only the changed text is rasterised";
+    EXPECT_EQ(TextCache().misses, first.misses + 1) << "only the changed text is laid out";
+    EXPECT_EQ(TextCache().glyphs, later.glyphs + 1) << "of its glyphs, only the new digit is rasterised";
+    frame(31);
+    EXPECT_EQ(TextCache().glyphs, later.glyphs + 1) << "digits drawn before are not rasterised again";
+    platform::sdl_testing::DropTextCache();
+    frame(12);
+    EXPECT_EQ(TextCache().misses, first.misses + 5) << "an emptied cache lays every text out again";
+    EXPECT_EQ(TextCache().glyphs, later.glyphs + 1) << "from the glyphs kept";
 }
 
 TEST_F(TextTest, CacheIsBounded) {
@@ -289,6 +395,16 @@ TEST_F(TextTest, CacheIsBounded) {
     EXPECT_EQ(stats.misses, 1000u);
     EXPECT_LE(stats.entries, 256u);
     EXPECT_GT(stats.entries, 0u);
+    // Glyphs are kept by colour too: a text in ever new colours.
+    for (int i = 0; i < 5000; ++i) {
+        DrawTextDefault(0, 0, "8", MakeColor(i & 0xFF, i >> 8, 7), 0);
+    }
+    stats = TextCache();
+    EXPECT_LE(stats.glyphs, sdl::GlyphCapacity);
+    EXPECT_GT(stats.glyphs, 0u);
+    ClearBackBuffer();
+    DrawTextDefault(0, 0, "8", MakeColor(255, 255, 255), 0);
+    EXPECT_GT(LitPixels(ReadBackBufferPixels()), 10) << "a text drawn after the glyphs were dropped shows";
 }
 
 }  // namespace

@@ -77,27 +77,4 @@ void UseWideBlends(bool on) {
 #endif
 }
 
-bool BlendsStraightInto(const SDL_PixelFormat* format) {
-    return format->BytesPerPixel == 4 && format->Rmask == 0xFF0000u && format->Gmask == 0xFF00u &&
-           format->Bmask == 0xFFu;
-}
-
-void BlendSurface(SDL_Surface* argb, SDL_Surface* target, int x, int y) {
-    const SDL_Rect placed{x, y, argb->w, argb->h};
-    SDL_Rect part;
-    if (!SDL_IntersectRect(&placed, &target->clip_rect, &part)) {
-        return;
-    }
-    SDL_LockSurface(argb);
-    for (int row = part.y; row < part.y + part.h; ++row) {
-        const auto* source =
-            reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(argb->pixels) + (row - y) * argb->pitch) +
-            (part.x - x);
-        auto* destination =
-            reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(target->pixels) + row * target->pitch) + part.x;
-        BlendPixels<true>(source, destination, part.w, part.w);
-    }
-    SDL_UnlockSurface(argb);
-}
-
 }  // namespace sdl

@@ -118,18 +118,6 @@ inline void BlendPixels(const std::uint32_t* source, std::uint32_t* destination,
 // it off to check the blends of any x86-64 processor.
 void UseWideBlends(bool on);
 
-// True when an ARGB8888 surface's pixels blend straight into surfaces of
-// this format (the red, green and blue bytes where ARGB8888 has them).
-bool BlendsStraightInto(const SDL_PixelFormat* format);
-
-// Blends a whole ARGB8888 surface into the target (BlendsStraightInto its
-// format) with its top left corner at (x, y), clipped to the target's clip
-// rectangle: transparent pixels leave the target's, opaque ones replace its
-// colour (its top byte kept, as by every blend here), as its sprite would
-// draw them. For a picture drawn once, whose sprite would cost more to make
-// than it saves.
-void BlendSurface(SDL_Surface* argb, SDL_Surface* target, int x, int y);
-
 }  // namespace sdl
 
 #endif

@@ -3,13 +3,14 @@
 // fonts_fontconfig.cpp, or among the font files shipped with the game where
 // there is no fontconfig). Calls nothing above it;
 // below it the display's back buffer and the clear it may still owe, and
-// files/ to read the files. Pictures with transparency, and texts drawn
-// again, are blended from sprites (sprite.h): their rows' runs, made once;
-// a text drawn once is blended straight from its surface (blend.h).
+// files/ to read the files. Pictures with transparency, and the glyphs of
+// texts, are blended from sprites (sprite.h): their rows' runs, made once; a
+// text is its glyphs placed side by side (glyphs.h).
 //
 // State, one object a file:
 //   pictures.cpp  the pictures loaded, by handle
 //   text.cpp      the fonts, the default font, the text cache and its counters
+//   glyphs.cpp    the glyphs rasterised
 //   fonts_*.cpp   the faces resolved for the game's face names
 //   blend.cpp     whether the blends go eight pixels at a time
 #ifndef NIKU_PLATFORM_SDL_DRAW_DRAW_H

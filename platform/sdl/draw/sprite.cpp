@@ -94,6 +94,11 @@ SDL_Rect VisibleArea(const Sprite& sprite) {
 
 }  // namespace
 
+std::uint64_t NewDrawing() {
+    static std::uint64_t lastDrawing = 0;
+    return ++lastDrawing;
+}
+
 bool SpriteFormatSupported(const SDL_PixelFormat* format) {
     return format->BytesPerPixel == 4 && IsByteMask(format->Rmask) && IsByteMask(format->Gmask) &&
            IsByteMask(format->Bmask) && format->Rmask != format->Bmask && format->Gmask == 0xFF00u;
@@ -146,8 +151,7 @@ bool MakeSprite(SDL_Surface* argb, const SDL_PixelFormat* format, Sprite& sprite
         SDL_UnlockSurface(argb);
         sprite.rowRuns.push_back(static_cast<std::uint32_t>(sprite.runs.size()));
         sprite.visible = VisibleArea(sprite);
-        static std::uint64_t lastDrawing = 0;
-        sprite.drawing = ++lastDrawing;
+        sprite.drawing = NewDrawing();
     } catch (const std::bad_alloc&) {
         SDL_UnlockSurface(argb);
         sprite = Sprite{};

@@ -35,6 +35,10 @@ struct Sprite {
     std::uint64_t drawing = 0;          // names these runs and pixels: no other sprite ever has it (0: none made)
 };
 
+// A name for pixels that no drawing has had before (a sprite's, or a text's
+// glyphs placed side by side), never 0.
+std::uint64_t NewDrawing();
+
 // True when sprites can be made for (and drawn into) surfaces of this
 // format: 32 bits a pixel, red, green and blue a byte each in the low three
 // bytes (such as XRGB8888 or XBGR8888).

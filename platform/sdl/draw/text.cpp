@@ -2,19 +2,21 @@
 //
 // A font is a face name, a size and a type (the default font is not
 // anti-aliased: its glyphs are rendered mono, every pixel fully on or off;
-// font type 2 is anti-aliased). Each text is rasterised once into a surface
-// and kept in a cache keyed by font, the game's own CP932 bytes and colour, so
-// that a frame that draws the same texts as the last one rasterises nothing
-// and decodes nothing. The cache holds at most TextCacheCapacity surfaces and
-// drops the least recently drawn first.
+// font type 2 is anti-aliased). Each text is laid out once from its glyphs
+// (glyphs.h: each rasterised once) and kept in a cache keyed by font, the
+// game's own CP932 bytes and colour, so that a frame that draws the same
+// texts as the last one lays out nothing and decodes nothing, and a text
+// whose number changed rasterises nothing but glyphs never drawn before. The
+// cache holds at most TextCacheCapacity texts and drops the least recently
+// drawn first. Where the back buffer's format takes no sprites, each text is
+// rasterised whole into a surface instead and blitted by SDL.
 #include "platform/sdl/draw/text.h"
 
 #include "platform/common/report.h"
 #include "platform/common/text_encoding.h"
 #include "platform/sdl/display/display.h"
-#include "platform/sdl/draw/blend.h"
 #include "platform/sdl/draw/draw.h"
-#include "platform/sdl/draw/sprite.h"
+#include "platform/sdl/draw/glyphs.h"
 
 #include <SDL_ttf.h>
 
@@ -83,15 +85,18 @@ struct TextKeyEqual {
     }
 };
 
-// A rasterised text.
+// A text made ready to draw.
 struct CachedText {
     TextKey key;
-    SDL_Surface* surface = nullptr;  // null for a text that renders to nothing (empty)
-    bool encoded = false;            // made ready for drawing again: `sprite` made, or SDL's
-                                     // run-length encoding asked for (see Lookup)
-    int width = 0;
-    int height = 0;
-    Sprite sprite;                   // its sprite, for the back buffer's format (format 0: none)
+    GlyphLayout layout;              // its glyphs placed (drawing 0: not laid out)
+    SDL_Surface* surface = nullptr;  // or rasterised whole, where the back buffer takes no sprites
+                                     // (null: neither; a text that renders to nothing)
+};
+
+// The face a font draws most texts with: the face its name resolves to.
+struct NamedFace {
+    bool opened = false;      // looked for
+    TTF_Font* font = nullptr; // the face at the font's size and type (null: none)
 };
 
 // The text subsystem's state.
@@ -102,6 +107,7 @@ struct TextState {
     int defaultFontId = -1;                        // interned id of defaultFont
     std::map<FontSpec, int> fontIds;               // interned ids of fonts, for cache keys
     std::vector<FontSpec> fontsById;               // id -> font
+    std::vector<NamedFace> namedFaces;             // id -> the face its name resolves to
     std::map<OpenFontKey, TTF_Font*> openFonts;    // every TTF_Font opened, kept till the end
     std::list<CachedText> lru;                     // cached texts, most recently drawn first
     std::unordered_map<TextKey, std::list<CachedText>::iterator, TextKeyHash, TextKeyEqual> index;  // key -> lru entry
@@ -118,6 +124,7 @@ int InternFont(const FontSpec& spec) {
     }
     int id = static_cast<int>(text.fontsById.size());
     text.fontsById.push_back(spec);
+    text.namedFaces.push_back(NamedFace{});
     text.fontIds.emplace(spec, id);
     return id;
 }
@@ -144,6 +151,7 @@ TTF_Font* OpenFont(const FaceFile& face, int size, bool mono, bool italic) {
 
 std::u32string ToUtf32(const std::string& utf8) {
     std::u32string out;
+    out.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {
         auto byte = static_cast<unsigned char>(utf8[i]);
         char32_t c = 0xFFFD;
@@ -226,91 +234,124 @@ std::u32string Missing(TTF_Font* font, const std::u32string& codePoints) {
     return missing;
 }
 
-// Rasterises a text into a new cache entry's surface.
-void Rasterise(const FontSpec& spec, const std::string& cp932, unsigned int color,
-               CachedText& entry) {
-    const std::string utf8 = platform::DecodeCp932(cp932);
-    if (utf8.empty()) {
-        return;
+// The face a font's name resolves to, at the font's size and type (null:
+// none), opened once.
+TTF_Font* NamedFont(int fontId) {
+    NamedFace& named = text.namedFaces[static_cast<size_t>(fontId)];
+    if (!named.opened) {
+        const FontSpec& spec = text.fontsById[static_cast<size_t>(fontId)];
+        named.font = OpenFont(ResolveFace(spec.face), spec.size, !spec.antialiased, spec.italic);
+        named.opened = true;
     }
+    return named.font;
+}
+
+// The face ChooseTextFace chooses for a text, at the font's size and type,
+// and the code points it draws.
+TTF_Font* ChosenFont(const FontSpec& spec, const std::string& utf8, std::u32string& codePoints) {
     TextFace choice = ChooseTextFace(spec.face, spec.size, utf8);
-    TTF_Font* font = OpenFont(choice.face, spec.size, !spec.antialiased, spec.italic);
-    if (font == nullptr) {
-        return;
-    }
-    SDL_Color colour{static_cast<Uint8>((color >> 16) & 0xFF), static_cast<Uint8>((color >> 8) & 0xFF),
-                     static_cast<Uint8>(color & 0xFF), 255};
-    SDL_Surface* surface = spec.antialiased ? TTF_RenderUTF8_Blended(font, choice.text.c_str(), colour)
-                                            : TTF_RenderUTF8_Solid(font, choice.text.c_str(), colour);
+    codePoints = ToUtf32(choice.text);
+    return OpenFont(choice.face, spec.size, !spec.antialiased, spec.italic);
+}
+
+// Rasterises a text whole into a surface (SDL blits it).
+SDL_Surface* RasteriseWhole(TTF_Font* font, bool antialiased, const std::u32string& codePoints, SDL_Color colour) {
+    const std::string utf8 = ToUtf8(codePoints);
+    SDL_Surface* surface = antialiased ? TTF_RenderUTF8_Blended(font, utf8.c_str(), colour)
+                                       : TTF_RenderUTF8_Solid(font, utf8.c_str(), colour);
     if (surface != nullptr && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
         // A mono text comes as 8-bit pixels with a colour key: made into
-        // ARGB8888 (the key transparent, every other pixel opaque), so that
-        // drawn again it becomes a sprite like any other text.
+        // ARGB8888, the key transparent and every other pixel opaque.
         SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(surface);
         surface = argb;
-        if (surface != nullptr) {
-            SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
-        }
     }
-    if (surface == nullptr) {
-        return;
+    if (surface != nullptr) {
+        SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
     }
-    entry.surface = surface;
-    entry.width = surface->w;
-    entry.height = surface->h;
+    return surface;
 }
 
+// Makes a new cache entry ready to draw into the back buffer.
+void Prepare(const FontSpec& spec, int fontId, unsigned int color, CachedText& entry) {
+    const std::string utf8 = platform::DecodeCp932(entry.key.text);
+    if (utf8.empty()) {
+        return;
+    }
+    const SDL_Color colour{static_cast<Uint8>((color >> 16) & 0xFF), static_cast<Uint8>((color >> 8) & 0xFF),
+                           static_cast<Uint8>(color & 0xFF), 255};
+    const SDL_PixelFormat* format = BackBuffer()->format;
+    std::u32string codePoints = ToUtf32(utf8);
+    TTF_Font* named = NamedFont(fontId);
+    if (!SpriteFormatSupported(format)) {
+        const bool allThere = named != nullptr && std::all_of(codePoints.begin(), codePoints.end(),
+                                                              [&](char32_t c) { return Provided(named, c); });
+        TTF_Font* font = allThere ? named : ChosenFont(spec, utf8, codePoints);
+        if (font != nullptr) {
+            entry.surface = RasteriseWhole(font, spec.antialiased, codePoints, colour);
+        }
+        return;
+    }
+    // Most texts: every character in the named face, found as its glyphs are.
+    bool lacking = false;
+    if (named != nullptr && (LayOutGlyphs(named, spec.antialiased, codePoints, colour, format, entry.layout, &lacking) ||
+                             !lacking)) {
+        return;
+    }
+    if (TTF_Font* font = ChosenFont(spec, utf8, codePoints); font != nullptr) {
+        LayOutGlyphs(font, spec.antialiased, codePoints, colour, format, entry.layout, nullptr);
+    }
+}
 
-// The cached surface of a text, rasterising it on a miss.
+void FreeEntry(CachedText& entry) {
+    SDL_FreeSurface(entry.surface);
+    entry.surface = nullptr;
+}
+
+// The cached text, made ready on a miss.
 const CachedText& Lookup(int fontId, std::string_view cp932, unsigned int color) {
     if (auto found = text.index.find(TextKeyView{fontId, color, cp932}); found != text.index.end()) {
         ++text.counters.hits;
         text.lru.splice(text.lru.begin(), text.lru, found->second);
-        CachedText& entry = *found->second;
-        if (!entry.encoded && entry.surface != nullptr) {
-            // A text drawn again becomes a sprite (or is run-length encoded
-            // by SDL at its next blit), so that its draws skip the empty runs
-            // between the strokes; a text drawn once is not worth it: making
-            // the runs costs more than the blend they save.
-            if (!MakeSprite(entry.surface, BackBuffer()->format, entry.sprite)) {
-                SDL_SetSurfaceRLE(entry.surface, 1);
-            }
-            entry.encoded = true;
-        }
-        return entry;
+        return *found->second;
     }
     ++text.counters.misses;
+    if (GlyphCount() >= GlyphCapacity) {
+        DropTextCache();  // the texts point at the glyphs
+        DropGlyphs();
+    }
     while (text.lru.size() >= TextCacheCapacity) {
         CachedText& oldest = text.lru.back();
-        SDL_FreeSurface(oldest.surface);
+        FreeEntry(oldest);
         text.index.erase(oldest.key);
         text.lru.pop_back();
     }
-    text.lru.push_front(CachedText{TextKey{fontId, color, std::string(cp932)}, nullptr, false, 0, 0, Sprite{}});
+    text.lru.push_front(CachedText{TextKey{fontId, color, std::string(cp932)}, GlyphLayout{}, nullptr});
     CachedText& entry = text.lru.front();
-    Rasterise(text.fontsById[static_cast<size_t>(fontId)], entry.key.text, color, entry);
+    Prepare(text.fontsById[static_cast<size_t>(fontId)], fontId, color, entry);
     text.index.emplace(entry.key, text.lru.begin());
     return entry;
 }
 
 int DrawText(int x, int y, int fontId, std::string_view cp932, unsigned int color) {
-    const CachedText& cached = Lookup(fontId, cp932, color);
-    if (cached.surface == nullptr) {
-        return 0;
-    }
+    const CachedText* cached = &Lookup(fontId, cp932, color);
     SDL_Surface* back = BackBuffer();
-    if (cached.sprite.format == back->format->format) {
-        DrawSpriteAt(cached.sprite, x, y);
+    if (cached->layout.drawing != 0 && cached->layout.format != back->format->format) {
+        // A new back buffer of another format: every glyph is made again.
+        DropTextCache();
+        DropGlyphs();
+        cached = &Lookup(fontId, cp932, color);
+    }
+    if (cached->layout.drawing != 0) {
+        DrawGlyphLayout(cached->layout, x, y);
         return 0;
     }
-    SDL_Rect destination{x, y, cached.width, cached.height};
+    if (cached->surface == nullptr) {
+        return 0;
+    }
+    SDL_Rect destination{x, y, cached->surface->w, cached->surface->h};
     BeforeDrawing(destination, false);
-    if (cached.surface->format->format == SDL_PIXELFORMAT_ARGB8888 && BlendsStraightInto(back->format)) {
-        BlendSurface(cached.surface, back, x, y);  // as SDL would, at a fraction of its cost
-        return 0;
-    }
-    return SDL_BlitSurface(cached.surface, nullptr, back, &destination) == 0 ? 0 : -1;
+    return SDL_BlitSurface(cached->surface, nullptr, back, &destination) == 0 ? 0 : -1;
 }
 
 void UpdateDefaultFontId() {
@@ -367,6 +408,7 @@ TextFace ChooseTextFace(const std::string& faceName, int size, const std::string
 TextCacheCounters TextCacheCountersNow() {
     TextCacheCounters counters = text.counters;
     counters.entries = text.lru.size();
+    counters.glyphs = GlyphCount();
     return counters;
 }
 
@@ -393,7 +435,7 @@ bool StartText(std::string& reason) {
 
 void DropTextCache() {
     for (CachedText& cached : text.lru) {
-        SDL_FreeSurface(cached.surface);
+        FreeEntry(cached);
     }
     text.lru.clear();
     text.index.clear();
@@ -401,6 +443,7 @@ void DropTextCache() {
 
 void EndText() {
     DropTextCache();
+    DropGlyphs();
     for (auto& [key, font] : text.openFonts) {
         if (font != nullptr) {
             TTF_CloseFont(font);

@@ -28,11 +28,15 @@ struct TextCacheCounters {
     std::uint64_t misses = 0;  // draws that rasterised the text
     std::uint64_t fontOpens = 0;  // TTF_Font objects opened
     std::size_t entries = 0;   // texts held now
+    std::size_t glyphs = 0;    // glyphs held now (glyphs.h)
 };
 TextCacheCounters TextCacheCountersNow();
 
 // The most entries the text cache holds; the least recently drawn goes first.
 constexpr std::size_t TextCacheCapacity = 256;
+// The glyphs kept before a new text drops them all (and every text with
+// them): the game's texts need a few hundred.
+constexpr std::size_t GlyphCapacity = 4096;
 
 }  // namespace sdl
 

@@ -128,7 +128,7 @@ TextFaceReport FaceForText(const char* cp932Face, int size, const char* cp932Tex
 
 TextCacheStats TextCache() {
     sdl::TextCacheCounters counters = sdl::TextCacheCountersNow();
-    return TextCacheStats{counters.hits, counters.misses, counters.fontOpens, counters.entries};
+    return TextCacheStats{counters.hits, counters.misses, counters.fontOpens, counters.entries, counters.glyphs};
 }
 
 int DirectInputCodeOfScancode(int scancode) {

@@ -82,6 +82,7 @@ struct TextCacheStats {
     std::uint64_t misses = 0;
     std::uint64_t fontOpens = 0;
     std::size_t entries = 0;
+    std::size_t glyphs = 0;  // glyphs rasterised and kept
 };
 TextCacheStats TextCache();
 

@@ -1,0 +1,244 @@
+// Glyphs rasterised once and texts laid out from them.
+//
+// Where SDL2_ttf rasterises a text, it puts each glyph's pixels at the pen's
+// whole pixel plus the glyph's left bearing, its top at the font's ascent
+// less the glyph's height above the baseline, and shifts the whole line
+// right (or down) by what the first glyph reaches left of the pen (or the
+// tallest reaches above the ascent). A text of one character is rasterised
+// the same way, so a glyph's sprite is that text, and its place in a longer
+// text follows from the same sums. The pen moves by each glyph's advance and
+// the face's kerning table, on every system alike; SDL2_ttf built with
+// HarfBuzz (as on Linux) also moves a Latin pair such as "AV" by a face's
+// positioning table, which the game's texts never meet. Where two glyphs'
+// pixels meet (a slanted face), each is blended over the other; SDL2_ttf
+// would merge their coverage.
+#include "platform/sdl/draw/glyphs.h"
+
+#include "platform/sdl/display/display.h"
+
+#include <algorithm>
+#include <new>
+#include <unordered_map>
+
+namespace sdl {
+namespace {
+
+struct GlyphKey {
+    TTF_Font* font;
+    char32_t codePoint;
+    unsigned int color;  // 0xRRGGBB
+    bool antialiased;
+    bool operator==(const GlyphKey&) const = default;
+};
+
+struct GlyphKeyHash {
+    size_t operator()(const GlyphKey& key) const {
+        size_t hash = std::hash<const void*>()(key.font);
+        hash ^= (static_cast<size_t>(key.codePoint) << 25 | key.color << 1 | (key.antialiased ? 1u : 0u)) +
+                0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2);
+        return hash;
+    }
+};
+
+// A glyph as a text of its one character.
+struct Glyph {
+    bool provided = false;  // the font has it (or it is a control character)
+    int advance = 0;  // from its pen position to the next glyph's, in pixels
+    int left = 0;     // its pixels' left edge from the pen (negative: left of it)
+    int top = 0;      // its pixels' top edge above the baseline
+    Sprite sprite;    // the one-character text (format 0: nothing shows)
+};
+
+// A pair of characters side by side in a font.
+struct PairKey {
+    TTF_Font* font;
+    char32_t left;
+    char32_t right;
+    bool operator==(const PairKey&) const = default;
+};
+
+struct PairKeyHash {
+    size_t operator()(const PairKey& key) const {
+        size_t hash = std::hash<const void*>()(key.font);
+        hash ^= (static_cast<size_t>(key.left) << 32 | key.right) + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2);
+        return hash;
+    }
+};
+
+// The glyphs kept, by font, character, colour and smoothing; a map of nodes,
+// so that the sprites stay where they are as glyphs are added.
+std::unordered_map<GlyphKey, Glyph, GlyphKeyHash> glyphs;
+// The kerning of the pairs met, in pixels (asking SDL2_ttf costs more than
+// placing the glyphs), at most KerningCapacity of them.
+constexpr std::size_t KerningCapacity = 16384;
+std::unordered_map<PairKey, int, PairKeyHash> kernings;
+// Where the glyphs of the text being laid out go: kept, so that a layout
+// allocates only the layout.
+struct Pen {
+    const Glyph* glyph;
+    int x;  // the pen's whole pixel, from the text's
+};
+std::vector<Pen> pens;
+
+Glyph Rasterise(const GlyphKey& key, SDL_Color colour, const SDL_PixelFormat* format) {
+    Glyph glyph;
+    glyph.provided = key.codePoint < 0x20 || TTF_GlyphIsProvided32(key.font, static_cast<Uint32>(key.codePoint)) != 0;
+    int minX = 0;
+    int maxX = 0;
+    int minY = 0;
+    int maxY = 0;
+    if (TTF_GlyphMetrics32(key.font, static_cast<Uint32>(key.codePoint), &minX, &maxX, &minY, &maxY,
+                           &glyph.advance) != 0) {
+        glyph.advance = 0;
+        return glyph;
+    }
+    glyph.left = minX;
+    glyph.top = maxY;
+    SDL_Surface* surface = key.antialiased ? TTF_RenderGlyph32_Blended(key.font, static_cast<Uint32>(key.codePoint), colour)
+                                           : TTF_RenderGlyph32_Solid(key.font, static_cast<Uint32>(key.codePoint), colour);
+    if (surface != nullptr && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        // A mono glyph comes as 8-bit pixels with a colour key: in ARGB8888
+        // the key is transparent and every other pixel opaque.
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        surface = argb;
+    }
+    if (surface != nullptr) {
+        if (!MakeSprite(surface, format, glyph.sprite)) {
+            glyph.sprite = Sprite{};
+        }
+        SDL_FreeSurface(surface);
+    }
+    return glyph;
+}
+
+const Glyph& Find(const GlyphKey& key, SDL_Color colour, const SDL_PixelFormat* format) {
+    auto found = glyphs.find(key);
+    if (found == glyphs.end()) {
+        found = glyphs.emplace(key, Rasterise(key, colour, format)).first;
+    }
+    return found->second;
+}
+
+int Kerning(const PairKey& key) {
+    auto found = kernings.find(key);
+    if (found == kernings.end()) {
+        if (kernings.size() >= KerningCapacity) {
+            kernings.clear();  // nothing points at them
+        }
+        const int kerning =
+            TTF_GetFontKerningSizeGlyphs32(key.font, static_cast<Uint32>(key.left), static_cast<Uint32>(key.right));
+        found = kernings.emplace(key, kerning).first;
+    }
+    return found->second;
+}
+
+// How far its one-character text moves a glyph right (or down) of the pen
+// (or of the line's top) so that none of it lies left (or above).
+int ShiftRight(const Glyph& glyph) {
+    return std::max(0, -glyph.left);
+}
+
+int ShiftDown(const Glyph& glyph, int ascent) {
+    return std::max(0, glyph.top - ascent);
+}
+
+SDL_Rect Joined(const SDL_Rect& a, const SDL_Rect& b) {
+    if (a.w == 0) {
+        return b;
+    }
+    const int left = std::min(a.x, b.x);
+    const int top = std::min(a.y, b.y);
+    const int right = std::max(a.x + a.w, b.x + b.w);
+    const int bottom = std::max(a.y + a.h, b.y + b.h);
+    return SDL_Rect{left, top, right - left, bottom - top};
+}
+
+}  // namespace
+
+bool LayOutGlyphs(TTF_Font* font, bool antialiased, const std::u32string& codePoints, SDL_Color colour,
+                  const SDL_PixelFormat* format, GlyphLayout& layout, bool* lacking) {
+    layout = GlyphLayout{};
+    if (!SpriteFormatSupported(format)) {
+        return false;
+    }
+    try {
+        const unsigned int color = static_cast<unsigned int>(colour.r) << 16 | colour.g << 8 | colour.b;
+        const int ascent = TTF_FontAscent(font);
+        const bool kerning = TTF_GetFontKerning(font) != 0;
+        // First the pens and how far the line shifts, then the places.
+        pens.clear();
+        int pen = 0;
+        int lineRight = 0;
+        int lineDown = 0;
+        char32_t previous = 0;
+        for (char32_t c : codePoints) {
+            const Glyph& glyph = Find(GlyphKey{font, c, color, antialiased}, colour, format);
+            if (lacking != nullptr && !glyph.provided) {
+                *lacking = true;
+                return false;
+            }
+            if (kerning && previous != 0) {
+                pen += Kerning(PairKey{font, previous, c});
+            }
+            previous = c;
+            pens.push_back(Pen{&glyph, pen});
+            lineRight = std::max(lineRight, -(pen + glyph.left));
+            lineDown = std::max(lineDown, ShiftDown(glyph, ascent));
+            pen += glyph.advance;
+        }
+        layout.glyphs.reserve(pens.size());
+        for (const Pen& placed : pens) {
+            const Sprite& sprite = placed.glyph->sprite;
+            if (sprite.visible.w == 0) {
+                continue;  // a space, or nothing rasterised
+            }
+            const PlacedGlyph glyph{&sprite, lineRight + placed.x - ShiftRight(*placed.glyph),
+                                    lineDown - ShiftDown(*placed.glyph, ascent)};
+            layout.glyphs.push_back(glyph);
+            layout.visible = Joined(layout.visible, SDL_Rect{glyph.x + sprite.visible.x, glyph.y + sprite.visible.y,
+                                                             sprite.visible.w, sprite.visible.h});
+        }
+    } catch (const std::bad_alloc&) {
+        layout = GlyphLayout{};
+        return false;
+    }
+    layout.drawing = NewDrawing();
+    layout.format = format->format;
+    return true;
+}
+
+void DrawGlyphLayout(const GlyphLayout& layout, int x, int y) {
+    if (layout.visible.w == 0) {
+        return;  // nothing shows
+    }
+    const SDL_Rect area{x + layout.visible.x, y + layout.visible.y, layout.visible.w, layout.visible.h};
+    SDL_Rect part;
+    if (!BeforeDrawingAgain(area, layout.drawing, part)) {
+        return;  // shown already
+    }
+    SDL_Surface* back = BackBuffer();
+    const SDL_Rect clip = back->clip_rect;
+    const bool whole = SDL_RectEquals(&part, &area);
+    if (!whole) {
+        SDL_SetClipRect(back, &part);
+    }
+    for (const PlacedGlyph& glyph : layout.glyphs) {
+        DrawSprite(*glyph.sprite, back, x + glyph.x, y + glyph.y);
+    }
+    if (!whole) {
+        SDL_SetClipRect(back, &clip);
+    }
+}
+
+std::size_t GlyphCount() {
+    return glyphs.size();
+}
+
+void DropGlyphs() {
+    glyphs.clear();
+    kernings.clear();
+    pens = std::vector<Pen>{};
+}
+
+}  // namespace sdl
