@@ -15,7 +15,7 @@ enum class Stage { Title, WaitPlay, Play, WaitResult, Result, Done };
 struct PlayPhase {
     const char* name;
     int speed;
-    bool newTexts;  // both status texts rasterised anew in every frame, as if both changed
+    bool newTexts;  // both status texts laid out anew in every frame, and the weight's changed
 };
 
 constexpr PlayPhase playPhases[] = {
@@ -92,7 +92,9 @@ ItemGrid MakeFullField() {
 // Sets the state the next play frame starts from.
 void SetUpPlayFrame(const PlayPhase& phase) {
     playState.speed = phase.speed;
-    playState.weight = 0;  // no speed step, the same weight text
+    // No speed step (the weight stays at most 10); with new texts the weight
+    // text changes every frame (the speed text cannot without the scroll).
+    playState.weight = phase.newTexts ? driver.framesInStage % 10 : 0;
     playState.misses = 0;  // the game goes on
     if (driver.options.fullField) {
         // The field moves on by the speed from frame to frame, as in play,

@@ -168,7 +168,7 @@ def build_table(figures):
     table.frame("Title frame, all five letters falling", "sdl.title")
     for speed in (3, 12):
         table.frame(f"Play frame, 30 items, speed {speed}", f"sdl.play.speed{speed}", 1000, 1.5)
-        table.frame(f"Play frame, 30 items, speed {speed}, both status texts new",
+        table.frame(f"Play frame, 30 items, speed {speed}, both status texts laid out anew, the weight changing",
                     f"sdl.play.speed{speed}.newtexts", 1000, 1.5)
     table.frame("Result frame", "sdl.result")
     for width, height, tag in FULL_SCREEN:

@@ -55,6 +55,11 @@ void BeforeDrawing(const SDL_Rect& area, bool opaque);
 // of it, or less where the back buffer still shows that drawing there from
 // the last frame (redraw.h); false when nothing is to be drawn.
 bool BeforeDrawingAgain(const SDL_Rect& area, std::uint64_t drawing, SDL_Rect& part);
+// The same for a draw of `drawing` that differs from the drawing `shown` over
+// the same area only within `changed`: where the back buffer still shows
+// `shown` there, `part` is no more than what changed and what was drawn over.
+bool BeforeDrawingChanged(const SDL_Rect& area, std::uint64_t drawing, std::uint64_t shown, const SDL_Rect& changed,
+                          SDL_Rect& part);
 // Copies an opaque picture (one CopyPixels can copy into the back buffer)
 // with its top-left corner at (x, y); `identity` names its pixels (no other
 // pixels ever have it, nor 0). A 640 x 480 picture at (0, 0) that the back

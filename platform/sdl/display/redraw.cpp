@@ -164,6 +164,11 @@ void NoteDrawnOver(const SDL_Rect& area, SDL_Surface* back) {
 }
 
 bool NoteRepeatableDraw(const SDL_Rect& area, std::uint64_t drawing, SDL_Surface* back, SDL_Rect& part) {
+    return NoteChangedDraw(area, drawing, drawing, SDL_Rect{0, 0, 0, 0}, back, part);
+}
+
+bool NoteChangedDraw(const SDL_Rect& area, std::uint64_t drawing, std::uint64_t shown, const SDL_Rect& changed,
+                     SDL_Surface* back, SDL_Rect& part) {
     part = area;
     SDL_Rect drawn;
     if (!NotedPart(area, drawn)) {
@@ -171,10 +176,18 @@ bool NoteRepeatableDraw(const SDL_Rect& area, std::uint64_t drawing, SDL_Surface
     }
     bool shownStill = false;
     for (int i = 0; i < kept.heldCount; ++i) {
-        if (kept.held[i].drawing == drawing && SDL_RectEquals(&kept.held[i].area, &drawn)) {
-            // Shown still but for the part the picture was copied under again.
-            part = kept.held[i].redrawn;
-            kept.held[i] = kept.held[--kept.heldCount];
+        Drawn& held = kept.held[i];
+        if (held.drawing == shown && SDL_RectEquals(&held.area, &drawn)) {
+            // Shown still but for the part the picture was copied under
+            // again, and what changed, under which it is copied again now.
+            SDL_Rect change;
+            if (SDL_IntersectRect(&changed, &drawn, &change) && (held.redrawn.w == 0 || !Within(change, held.redrawn))) {
+                const SDL_Rect grown = held.redrawn.w == 0 ? change : Joined(held.redrawn, change);
+                CopyOutside(grown, held.redrawn, back);
+                held.redrawn = grown;
+            }
+            part = held.redrawn;
+            held = kept.held[--kept.heldCount];
             shownStill = true;
             break;
         }

@@ -23,6 +23,12 @@ void NoteDrawnOver(const SDL_Rect& area, SDL_Surface* back);
 // the back buffer still shows that drawing there from the last frame, the
 // part it does not; false when that part is empty (nothing to draw).
 bool NoteRepeatableDraw(const SDL_Rect& area, std::uint64_t drawing, SDL_Surface* back, SDL_Rect& part);
+// The same for a draw of `drawing` that differs from `shown` over the same
+// area only within `changed` (a text whose number changed): where the back
+// buffer still shows `shown` there from the last frame, the picture is
+// copied again under `changed`, and `part` is what must be drawn.
+bool NoteChangedDraw(const SDL_Rect& area, std::uint64_t drawing, std::uint64_t shown, const SDL_Rect& changed,
+                     SDL_Surface* back, SDL_Rect& part);
 // Copies the picture again under the last frame's draws that this frame has
 // not drawn again (before the back buffer is read or presented).
 void RestoreHeldDraws(SDL_Surface* back);

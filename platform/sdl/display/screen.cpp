@@ -121,6 +121,12 @@ bool BeforeDrawingAgain(const SDL_Rect& area, std::uint64_t drawing, SDL_Rect& p
     return NoteRepeatableDraw(area, drawing, BackBuffer(), part);
 }
 
+bool BeforeDrawingChanged(const SDL_Rect& area, std::uint64_t drawing, std::uint64_t shown, const SDL_Rect& changed,
+                          SDL_Rect& part) {
+    ClearBefore(area, false);
+    return NoteChangedDraw(area, drawing, shown, changed, BackBuffer(), part);
+}
+
 void CopyPicture(const SDL_Surface* picture, std::uint64_t identity, int x, int y) {
     if (x == 0 && y == 0 && picture->w == ScreenWidth && picture->h == ScreenHeight) {
         screen.clearPending = false;  // needless: every pixel is drawn over

@@ -80,6 +80,39 @@ struct Pen {
 };
 std::vector<Pen> pens;
 
+// A text drawn lately at a place: a text laid out anew and drawn there again
+// (its number changed) needs drawing only where its glyphs differ.
+struct DrawnGlyph {
+    std::uint64_t drawing;  // its sprite's name
+    int x;                  // its place in the text
+    int y;
+    SDL_Rect box;           // where its pixels went
+};
+struct DrawnText {
+    int x = 0;                        // where its top left corner went
+    int y = 0;
+    std::uint64_t drawing = 0;        // the layout's (0: none)
+    SDL_Rect area{0, 0, 0, 0};        // where its pixels went
+    std::vector<DrawnGlyph> glyphs;   // its glyphs, left to right
+};
+constexpr int DrawnTextPlaces = 8;
+DrawnText drawnTexts[DrawnTextPlaces];  // the places met last, the oldest replaced
+int nextDrawnText = 0;
+
+DrawnText* DrawnAt(int x, int y) {
+    for (DrawnText& drawn : drawnTexts) {
+        if (drawn.drawing != 0 && drawn.x == x && drawn.y == y) {
+            return &drawn;
+        }
+    }
+    return nullptr;
+}
+
+SDL_Rect BoxOf(const PlacedGlyph& glyph, int x, int y) {
+    const SDL_Rect& visible = glyph.sprite->visible;
+    return SDL_Rect{x + glyph.x + visible.x, y + glyph.y + visible.y, visible.w, visible.h};
+}
+
 Glyph Rasterise(const GlyphKey& key, SDL_Color colour, const SDL_PixelFormat* format) {
     Glyph glyph;
     glyph.provided = key.codePoint < 0x20 || TTF_GlyphIsProvided32(key.font, static_cast<Uint32>(key.codePoint)) != 0;
@@ -208,13 +241,66 @@ bool LayOutGlyphs(TTF_Font* font, bool antialiased, const std::u32string& codePo
     return true;
 }
 
+// Where the glyphs of two layouts at one place differ: the union of the
+// places of those that are not the same glyph at the same place in both.
+SDL_Rect Changed(const DrawnText& before, const GlyphLayout& layout, int x, int y) {
+    SDL_Rect changed{0, 0, 0, 0};
+    const size_t both = std::min(before.glyphs.size(), layout.glyphs.size());
+    for (size_t i = 0; i < both; ++i) {
+        const PlacedGlyph& glyph = layout.glyphs[i];
+        const DrawnGlyph& old = before.glyphs[i];
+        if (glyph.sprite->drawing != old.drawing || glyph.x != old.x || glyph.y != old.y) {
+            changed = Joined(changed, BoxOf(glyph, x, y));
+            changed = Joined(changed, old.box);
+        }
+    }
+    for (size_t i = both; i < layout.glyphs.size(); ++i) {
+        changed = Joined(changed, BoxOf(layout.glyphs[i], x, y));
+    }
+    for (size_t i = both; i < before.glyphs.size(); ++i) {
+        changed = Joined(changed, before.glyphs[i].box);
+    }
+    return changed;
+}
+
+// Notes the layout as the one drawn last at (x, y).
+void RememberDrawn(DrawnText* drawn, const GlyphLayout& layout, int x, int y, const SDL_Rect& area) {
+    if (drawn == nullptr) {
+        drawn = &drawnTexts[nextDrawnText];
+        nextDrawnText = (nextDrawnText + 1) % DrawnTextPlaces;
+    }
+    try {
+        drawn->glyphs.clear();
+        for (const PlacedGlyph& glyph : layout.glyphs) {
+            drawn->glyphs.push_back(DrawnGlyph{glyph.sprite->drawing, glyph.x, glyph.y, BoxOf(glyph, x, y)});
+        }
+    } catch (const std::bad_alloc&) {
+        drawn->drawing = 0;
+        return;
+    }
+    drawn->x = x;
+    drawn->y = y;
+    drawn->drawing = layout.drawing;
+    drawn->area = area;
+}
+
 void DrawGlyphLayout(const GlyphLayout& layout, int x, int y) {
     if (layout.visible.w == 0) {
         return;  // nothing shows
     }
     const SDL_Rect area{x + layout.visible.x, y + layout.visible.y, layout.visible.w, layout.visible.h};
     SDL_Rect part;
-    if (!BeforeDrawingAgain(area, layout.drawing, part)) {
+    DrawnText* before = DrawnAt(x, y);
+    bool draw = false;
+    if (before != nullptr && before->drawing != layout.drawing && SDL_RectEquals(&before->area, &area)) {
+        draw = BeforeDrawingChanged(area, layout.drawing, before->drawing, Changed(*before, layout, x, y), part);
+    } else {
+        draw = BeforeDrawingAgain(area, layout.drawing, part);
+    }
+    if (before == nullptr || before->drawing != layout.drawing) {
+        RememberDrawn(before, layout, x, y, area);
+    }
+    if (!draw) {
         return;  // shown already
     }
     SDL_Surface* back = BackBuffer();
@@ -236,6 +322,9 @@ std::size_t GlyphCount() {
 }
 
 void DropGlyphs() {
+    for (DrawnText& drawn : drawnTexts) {
+        drawn = DrawnText{};
+    }
     glyphs.clear();
     kernings.clear();
     pens = std::vector<Pen>{};
