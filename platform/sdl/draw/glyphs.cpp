@@ -47,31 +47,13 @@ struct Glyph {
     int left = 0;     // its pixels' left edge from the pen (negative: left of it)
     int top = 0;      // its pixels' top edge above the baseline
     Sprite sprite;    // the one-character text (format 0: nothing shows)
-};
-
-// A pair of characters side by side in a font.
-struct PairKey {
-    TTF_Font* font;
-    char32_t left;
-    char32_t right;
-    bool operator==(const PairKey&) const = default;
-};
-
-struct PairKeyHash {
-    size_t operator()(const PairKey& key) const {
-        size_t hash = std::hash<const void*>()(key.font);
-        hash ^= (static_cast<size_t>(key.left) << 32 | key.right) + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2);
-        return hash;
-    }
+    char32_t kernedAfter = 0;  // the character before it when last laid out (0: none)
+    int kerning = 0;           // the kerning after that character, in pixels
 };
 
 // The glyphs kept, by font, character, colour and smoothing; a map of nodes,
 // so that the sprites stay where they are as glyphs are added.
 std::unordered_map<GlyphKey, Glyph, GlyphKeyHash> glyphs;
-// The kerning of the pairs met, in pixels (asking SDL2_ttf costs more than
-// placing the glyphs), at most KerningCapacity of them.
-constexpr std::size_t KerningCapacity = 16384;
-std::unordered_map<PairKey, int, PairKeyHash> kernings;
 // Where the glyphs of the text being laid out go: kept, so that a layout
 // allocates only the layout.
 struct Pen {
@@ -145,7 +127,7 @@ Glyph Rasterise(const GlyphKey& key, SDL_Color colour, const SDL_PixelFormat* fo
     return glyph;
 }
 
-const Glyph& Find(const GlyphKey& key, SDL_Color colour, const SDL_PixelFormat* format) {
+Glyph& Find(const GlyphKey& key, SDL_Color colour, const SDL_PixelFormat* format) {
     auto found = glyphs.find(key);
     if (found == glyphs.end()) {
         found = glyphs.emplace(key, Rasterise(key, colour, format)).first;
@@ -153,17 +135,15 @@ const Glyph& Find(const GlyphKey& key, SDL_Color colour, const SDL_PixelFormat* 
     return found->second;
 }
 
-int Kerning(const PairKey& key) {
-    auto found = kernings.find(key);
-    if (found == kernings.end()) {
-        if (kernings.size() >= KerningCapacity) {
-            kernings.clear();  // nothing points at them
-        }
-        const int kerning =
-            TTF_GetFontKerningSizeGlyphs32(key.font, static_cast<Uint32>(key.left), static_cast<Uint32>(key.right));
-        found = kernings.emplace(key, kerning).first;
+// The kerning between the glyph and the character before it, in pixels:
+// asked of SDL2_ttf only when that character is not the one before it last
+// time (a text drawn anew mostly has the neighbours it had).
+int KerningAfter(Glyph& glyph, TTF_Font* font, char32_t previous, char32_t c) {
+    if (glyph.kernedAfter != previous) {
+        glyph.kernedAfter = previous;
+        glyph.kerning = TTF_GetFontKerningSizeGlyphs32(font, static_cast<Uint32>(previous), static_cast<Uint32>(c));
     }
-    return found->second;
+    return glyph.kerning;
 }
 
 // How far its one-character text moves a glyph right (or down) of the pen
@@ -206,13 +186,13 @@ bool LayOutGlyphs(TTF_Font* font, bool antialiased, const std::u32string& codePo
         int lineDown = 0;
         char32_t previous = 0;
         for (char32_t c : codePoints) {
-            const Glyph& glyph = Find(GlyphKey{font, c, color, antialiased}, colour, format);
+            Glyph& glyph = Find(GlyphKey{font, c, color, antialiased}, colour, format);
             if (lacking != nullptr && !glyph.provided) {
                 *lacking = true;
                 return false;
             }
             if (kerning && previous != 0) {
-                pen += Kerning(PairKey{font, previous, c});
+                pen += KerningAfter(glyph, font, previous, c);
             }
             previous = c;
             pens.push_back(Pen{&glyph, pen});
@@ -326,7 +306,6 @@ void DropGlyphs() {
         drawn = DrawnText{};
     }
     glyphs.clear();
-    kernings.clear();
     pens = std::vector<Pen>{};
 }
 

@@ -108,6 +108,7 @@ struct TextState {
     std::map<FontSpec, int> fontIds;               // interned ids of fonts, for cache keys
     std::vector<FontSpec> fontsById;               // id -> font
     std::vector<NamedFace> namedFaces;             // id -> the face its name resolves to
+    std::u32string codePoints;                     // the text being made ready, kept for its capacity
     std::map<OpenFontKey, TTF_Font*> openFonts;    // every TTF_Font opened, kept till the end
     std::list<CachedText> lru;                     // cached texts, most recently drawn first
     std::unordered_map<TextKey, std::list<CachedText>::iterator, TextKeyHash, TextKeyEqual> index;  // key -> lru entry
@@ -149,9 +150,8 @@ TTF_Font* OpenFont(const FaceFile& face, int size, bool mono, bool italic) {
     return font;
 }
 
-std::u32string ToUtf32(const std::string& utf8) {
-    std::u32string out;
-    out.reserve(utf8.size());
+void ToUtf32(const std::string& utf8, std::u32string& out) {
+    out.clear();
     for (size_t i = 0; i < utf8.size();) {
         auto byte = static_cast<unsigned char>(utf8[i]);
         char32_t c = 0xFFFD;
@@ -174,6 +174,11 @@ std::u32string ToUtf32(const std::string& utf8) {
         out.push_back(c);
         i += length;
     }
+}
+
+std::u32string ToUtf32(const std::string& utf8) {
+    std::u32string out;
+    ToUtf32(utf8, out);
     return out;
 }
 
@@ -250,7 +255,7 @@ TTF_Font* NamedFont(int fontId) {
 // and the code points it draws.
 TTF_Font* ChosenFont(const FontSpec& spec, const std::string& utf8, std::u32string& codePoints) {
     TextFace choice = ChooseTextFace(spec.face, spec.size, utf8);
-    codePoints = ToUtf32(choice.text);
+    ToUtf32(choice.text, codePoints);
     return OpenFont(choice.face, spec.size, !spec.antialiased, spec.italic);
 }
 
@@ -281,7 +286,8 @@ void Prepare(const FontSpec& spec, int fontId, unsigned int color, CachedText& e
     const SDL_Color colour{static_cast<Uint8>((color >> 16) & 0xFF), static_cast<Uint8>((color >> 8) & 0xFF),
                            static_cast<Uint8>(color & 0xFF), 255};
     const SDL_PixelFormat* format = BackBuffer()->format;
-    std::u32string codePoints = ToUtf32(utf8);
+    std::u32string& codePoints = text.codePoints;
+    ToUtf32(utf8, codePoints);
     TTF_Font* named = NamedFont(fontId);
     if (!SpriteFormatSupported(format)) {
         const bool allThere = named != nullptr && std::all_of(codePoints.begin(), codePoints.end(),
