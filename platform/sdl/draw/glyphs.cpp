@@ -167,6 +167,49 @@ SDL_Rect Joined(const SDL_Rect& a, const SDL_Rect& b) {
     return SDL_Rect{left, top, right - left, bottom - top};
 }
 
+// Where the glyphs of two layouts at one place differ: the union of the
+// places of those that are not the same glyph at the same place in both.
+SDL_Rect Changed(const DrawnText& before, const GlyphLayout& layout, int x, int y) {
+    SDL_Rect changed{0, 0, 0, 0};
+    const size_t both = std::min(before.glyphs.size(), layout.glyphs.size());
+    for (size_t i = 0; i < both; ++i) {
+        const PlacedGlyph& glyph = layout.glyphs[i];
+        const DrawnGlyph& old = before.glyphs[i];
+        if (glyph.sprite->drawing != old.drawing || glyph.x != old.x || glyph.y != old.y) {
+            changed = Joined(changed, BoxOf(glyph, x, y));
+            changed = Joined(changed, old.box);
+        }
+    }
+    for (size_t i = both; i < layout.glyphs.size(); ++i) {
+        changed = Joined(changed, BoxOf(layout.glyphs[i], x, y));
+    }
+    for (size_t i = both; i < before.glyphs.size(); ++i) {
+        changed = Joined(changed, before.glyphs[i].box);
+    }
+    return changed;
+}
+
+// Notes the layout as the one drawn last at (x, y).
+void RememberDrawn(DrawnText* drawn, const GlyphLayout& layout, int x, int y, const SDL_Rect& area) {
+    if (drawn == nullptr) {
+        drawn = &drawnTexts[nextDrawnText];
+        nextDrawnText = (nextDrawnText + 1) % DrawnTextPlaces;
+    }
+    try {
+        drawn->glyphs.clear();
+        for (const PlacedGlyph& glyph : layout.glyphs) {
+            drawn->glyphs.push_back(DrawnGlyph{glyph.sprite->drawing, glyph.x, glyph.y, BoxOf(glyph, x, y)});
+        }
+    } catch (const std::bad_alloc&) {
+        drawn->drawing = 0;
+        return;
+    }
+    drawn->x = x;
+    drawn->y = y;
+    drawn->drawing = layout.drawing;
+    drawn->area = area;
+}
+
 }  // namespace
 
 bool LayOutGlyphs(TTF_Font* font, bool antialiased, const std::u32string& codePoints, SDL_Color colour,
@@ -219,49 +262,6 @@ bool LayOutGlyphs(TTF_Font* font, bool antialiased, const std::u32string& codePo
     layout.drawing = NewDrawing();
     layout.format = format->format;
     return true;
-}
-
-// Where the glyphs of two layouts at one place differ: the union of the
-// places of those that are not the same glyph at the same place in both.
-SDL_Rect Changed(const DrawnText& before, const GlyphLayout& layout, int x, int y) {
-    SDL_Rect changed{0, 0, 0, 0};
-    const size_t both = std::min(before.glyphs.size(), layout.glyphs.size());
-    for (size_t i = 0; i < both; ++i) {
-        const PlacedGlyph& glyph = layout.glyphs[i];
-        const DrawnGlyph& old = before.glyphs[i];
-        if (glyph.sprite->drawing != old.drawing || glyph.x != old.x || glyph.y != old.y) {
-            changed = Joined(changed, BoxOf(glyph, x, y));
-            changed = Joined(changed, old.box);
-        }
-    }
-    for (size_t i = both; i < layout.glyphs.size(); ++i) {
-        changed = Joined(changed, BoxOf(layout.glyphs[i], x, y));
-    }
-    for (size_t i = both; i < before.glyphs.size(); ++i) {
-        changed = Joined(changed, before.glyphs[i].box);
-    }
-    return changed;
-}
-
-// Notes the layout as the one drawn last at (x, y).
-void RememberDrawn(DrawnText* drawn, const GlyphLayout& layout, int x, int y, const SDL_Rect& area) {
-    if (drawn == nullptr) {
-        drawn = &drawnTexts[nextDrawnText];
-        nextDrawnText = (nextDrawnText + 1) % DrawnTextPlaces;
-    }
-    try {
-        drawn->glyphs.clear();
-        for (const PlacedGlyph& glyph : layout.glyphs) {
-            drawn->glyphs.push_back(DrawnGlyph{glyph.sprite->drawing, glyph.x, glyph.y, BoxOf(glyph, x, y)});
-        }
-    } catch (const std::bad_alloc&) {
-        drawn->drawing = 0;
-        return;
-    }
-    drawn->x = x;
-    drawn->y = y;
-    drawn->drawing = layout.drawing;
-    drawn->area = area;
 }
 
 void DrawGlyphLayout(const GlyphLayout& layout, int x, int y) {
