@@ -10,7 +10,7 @@
 // State, one object a file:
 //   pictures.cpp  the pictures loaded, by handle
 //   text.cpp      the fonts, the default font, the text cache and its counters
-//   glyphs.cpp    the glyphs rasterised
+//   glyphs.cpp    the glyphs rasterised, and the texts drawn lately at their places
 //   fonts_*.cpp   the faces resolved for the game's face names
 //   blend.cpp     whether the blends go eight pixels at a time
 #ifndef NIKU_PLATFORM_SDL_DRAW_DRAW_H

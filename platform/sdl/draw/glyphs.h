@@ -45,7 +45,8 @@ bool LayOutGlyphs(TTF_Font* font, bool antialiased, const std::u32string& codePo
 
 // Draws the layout (made for the back buffer's format) into the back buffer
 // with the text's top left corner at (x, y); left out where the back buffer
-// still shows it there from the last frame.
+// still shows it there from the last frame, and where it still shows the
+// text drawn at (x, y) before, drawn only where their glyphs differ.
 void DrawGlyphLayout(const GlyphLayout& layout, int x, int y);
 
 // The glyphs kept now.
