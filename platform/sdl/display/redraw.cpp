@@ -110,21 +110,28 @@ void AddArea(const SDL_Rect& drawn) {
     kept.areas[kept.count++] = drawn;
 }
 
+// The held draw has the picture again under `part` (of its area): its
+// redrawn part grows to a rectangle holding it (the pixels that takes in
+// still showed the held draw).
+void CopyAgainUnder(Drawn& held, const SDL_Rect& part, SDL_Surface* back) {
+    if (held.redrawn.w != 0 && Within(part, held.redrawn)) {
+        return;
+    }
+    const SDL_Rect grown = held.redrawn.w == 0 ? part : Joined(held.redrawn, part);
+    CopyOutside(grown, held.redrawn, back);
+    held.redrawn = grown;
+}
+
 // Something is drawn over `area` (inside the screen): the held draws it
-// reaches have the picture again under the part it covers (their redrawn
-// part grows to a rectangle holding it; the pixels it takes in still showed
-// the held draw), and the draws on top that it overlaps are on top no more.
+// reaches have the picture again under the part it covers, and the draws on
+// top that it overlaps are on top no more.
 void DrawingOver(const SDL_Rect& area, SDL_Surface* back) {
     for (int i = 0; i < kept.heldCount; ++i) {
         Drawn& held = kept.held[i];
         SDL_Rect part;
-        if (!Overlap(held.area, area) || !SDL_IntersectRect(&held.area, &area, &part) ||
-            (held.redrawn.w != 0 && Within(part, held.redrawn))) {
-            continue;
+        if (Overlap(held.area, area) && SDL_IntersectRect(&held.area, &area, &part)) {
+            CopyAgainUnder(held, part, back);
         }
-        const SDL_Rect grown = held.redrawn.w == 0 ? part : Joined(held.redrawn, part);
-        CopyOutside(grown, held.redrawn, back);
-        held.redrawn = grown;
     }
     for (int i = 0; i < kept.onTopCount;) {
         if (Overlap(kept.onTop[i].area, area)) {
@@ -181,10 +188,8 @@ bool NoteChangedDraw(const SDL_Rect& area, std::uint64_t drawing, std::uint64_t 
             // Shown still but for the part the picture was copied under
             // again, and what changed, under which it is copied again now.
             SDL_Rect change;
-            if (SDL_IntersectRect(&changed, &drawn, &change) && (held.redrawn.w == 0 || !Within(change, held.redrawn))) {
-                const SDL_Rect grown = held.redrawn.w == 0 ? change : Joined(held.redrawn, change);
-                CopyOutside(grown, held.redrawn, back);
-                held.redrawn = grown;
+            if (SDL_IntersectRect(&changed, &drawn, &change)) {
+                CopyAgainUnder(held, change, back);
             }
             part = held.redrawn;
             held = kept.held[--kept.heldCount];

@@ -66,8 +66,6 @@ std::vector<Pen> pens;
 // (its number changed) needs drawing only where its glyphs differ.
 struct DrawnGlyph {
     std::uint64_t drawing;  // its sprite's name
-    int x;                  // its place in the text
-    int y;
     SDL_Rect box;           // where its pixels went
 };
 struct DrawnText {
@@ -88,6 +86,13 @@ DrawnText* DrawnAt(int x, int y) {
         }
     }
     return nullptr;
+}
+
+// The least rectangle holding both (either may be empty).
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect joined;
+    SDL_UnionRect(&a, &b, &joined);
+    return joined;
 }
 
 SDL_Rect BoxOf(const PlacedGlyph& glyph, int x, int y) {
@@ -156,35 +161,23 @@ int ShiftDown(const Glyph& glyph, int ascent) {
     return std::max(0, glyph.top - ascent);
 }
 
-SDL_Rect Joined(const SDL_Rect& a, const SDL_Rect& b) {
-    if (a.w == 0) {
-        return b;
-    }
-    const int left = std::min(a.x, b.x);
-    const int top = std::min(a.y, b.y);
-    const int right = std::max(a.x + a.w, b.x + b.w);
-    const int bottom = std::max(a.y + a.h, b.y + b.h);
-    return SDL_Rect{left, top, right - left, bottom - top};
-}
-
 // Where the glyphs of two layouts at one place differ: the union of the
 // places of those that are not the same glyph at the same place in both.
 SDL_Rect Changed(const DrawnText& before, const GlyphLayout& layout, int x, int y) {
     SDL_Rect changed{0, 0, 0, 0};
     const size_t both = std::min(before.glyphs.size(), layout.glyphs.size());
     for (size_t i = 0; i < both; ++i) {
-        const PlacedGlyph& glyph = layout.glyphs[i];
+        const SDL_Rect box = BoxOf(layout.glyphs[i], x, y);
         const DrawnGlyph& old = before.glyphs[i];
-        if (glyph.sprite->drawing != old.drawing || glyph.x != old.x || glyph.y != old.y) {
-            changed = Joined(changed, BoxOf(glyph, x, y));
-            changed = Joined(changed, old.box);
+        if (layout.glyphs[i].sprite->drawing != old.drawing || !SDL_RectEquals(&box, &old.box)) {
+            changed = Union(Union(changed, box), old.box);
         }
     }
     for (size_t i = both; i < layout.glyphs.size(); ++i) {
-        changed = Joined(changed, BoxOf(layout.glyphs[i], x, y));
+        changed = Union(changed, BoxOf(layout.glyphs[i], x, y));
     }
     for (size_t i = both; i < before.glyphs.size(); ++i) {
-        changed = Joined(changed, before.glyphs[i].box);
+        changed = Union(changed, before.glyphs[i].box);
     }
     return changed;
 }
@@ -198,7 +191,7 @@ void RememberDrawn(DrawnText* drawn, const GlyphLayout& layout, int x, int y, co
     try {
         drawn->glyphs.clear();
         for (const PlacedGlyph& glyph : layout.glyphs) {
-            drawn->glyphs.push_back(DrawnGlyph{glyph.sprite->drawing, glyph.x, glyph.y, BoxOf(glyph, x, y)});
+            drawn->glyphs.push_back(DrawnGlyph{glyph.sprite->drawing, BoxOf(glyph, x, y)});
         }
     } catch (const std::bad_alloc&) {
         drawn->drawing = 0;
@@ -252,8 +245,7 @@ bool LayOutGlyphs(TTF_Font* font, bool antialiased, const std::u32string& codePo
             const PlacedGlyph glyph{&sprite, lineRight + placed.x - ShiftRight(*placed.glyph),
                                     lineDown - ShiftDown(*placed.glyph, ascent)};
             layout.glyphs.push_back(glyph);
-            layout.visible = Joined(layout.visible, SDL_Rect{glyph.x + sprite.visible.x, glyph.y + sprite.visible.y,
-                                                             sprite.visible.w, sprite.visible.h});
+            layout.visible = Union(layout.visible, BoxOf(glyph, 0, 0));
         }
     } catch (const std::bad_alloc&) {
         layout = GlyphLayout{};

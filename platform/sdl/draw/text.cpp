@@ -288,17 +288,14 @@ void Prepare(const FontSpec& spec, int fontId, unsigned int color, CachedText& e
     const SDL_PixelFormat* format = BackBuffer()->format;
     std::u32string& codePoints = text.codePoints;
     ToUtf32(utf8, codePoints);
-    TTF_Font* named = NamedFont(fontId);
     if (!SpriteFormatSupported(format)) {
-        const bool allThere = named != nullptr && std::all_of(codePoints.begin(), codePoints.end(),
-                                                              [&](char32_t c) { return Provided(named, c); });
-        TTF_Font* font = allThere ? named : ChosenFont(spec, utf8, codePoints);
-        if (font != nullptr) {
+        if (TTF_Font* font = ChosenFont(spec, utf8, codePoints); font != nullptr) {
             entry.surface = RasteriseWhole(font, spec.antialiased, codePoints, colour);
         }
         return;
     }
     // Most texts: every character in the named face, found as its glyphs are.
+    TTF_Font* named = NamedFont(fontId);
     bool lacking = false;
     if (named != nullptr && (LayOutGlyphs(named, spec.antialiased, codePoints, colour, format, entry.layout, &lacking) ||
                              !lacking)) {
@@ -307,6 +304,12 @@ void Prepare(const FontSpec& spec, int fontId, unsigned int color, CachedText& e
     if (TTF_Font* font = ChosenFont(spec, utf8, codePoints); font != nullptr) {
         LayOutGlyphs(font, spec.antialiased, codePoints, colour, format, entry.layout, nullptr);
     }
+}
+
+// Empties the text cache and then the glyphs its texts point at.
+void DropTextsAndGlyphs() {
+    DropTextCache();
+    DropGlyphs();
 }
 
 void FreeEntry(CachedText& entry) {
@@ -323,8 +326,7 @@ const CachedText& Lookup(int fontId, std::string_view cp932, unsigned int color)
     }
     ++text.counters.misses;
     if (GlyphCount() >= GlyphCapacity) {
-        DropTextCache();  // the texts point at the glyphs
-        DropGlyphs();
+        DropTextsAndGlyphs();
     }
     while (text.lru.size() >= TextCacheCapacity) {
         CachedText& oldest = text.lru.back();
@@ -344,8 +346,7 @@ int DrawText(int x, int y, int fontId, std::string_view cp932, unsigned int colo
     SDL_Surface* back = BackBuffer();
     if (cached->layout.drawing != 0 && cached->layout.format != back->format->format) {
         // A new back buffer of another format: every glyph is made again.
-        DropTextCache();
-        DropGlyphs();
+        DropTextsAndGlyphs();
         cached = &Lookup(fontId, cp932, color);
     }
     if (cached->layout.drawing != 0) {
@@ -448,8 +449,7 @@ void DropTextCache() {
 }
 
 void EndText() {
-    DropTextCache();
-    DropGlyphs();
+    DropTextsAndGlyphs();
     for (auto& [key, font] : text.openFonts) {
         if (font != nullptr) {
             TTF_CloseFont(font);
