@@ -8,8 +8,11 @@
 #include <SDL.h>
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -83,6 +86,9 @@ public:
         SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0);
         platform::sdl_testing::HandlePendingEvents();
     }
+    // The button alone, as the pad itself does, with nothing pumped: from
+    // another thread while the game waits.
+    void SetButton(int button, bool down) { SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0); }
     void Axis(int axis, Sint16 value) {
         SDL_JoystickSetVirtualAxis(joystick_, axis, value);
         platform::sdl_testing::HandlePendingEvents();
@@ -282,6 +288,32 @@ TEST_F(GamepadTest, PadsPluggedInDuringPlayPlayTogether) {
     first.Unplug();
     EXPECT_EQ(HeldKeys(), Keys{KeyUp});
     EXPECT_EQ(OpenPadCount(), 1);
+}
+
+TEST_F(GamepadTest, AButtonTappedDuringTheWaitForAnyKeyEndsIt) {
+    // The wait sleeps a tenth of a second at a time: a tap between two of
+    // its looks counts only when the pad is read while it sleeps. Enter
+    // comes a second later if the tap was missed.
+    VirtualPad pad;
+    std::atomic<bool> waitEnded{false};
+    std::atomic<bool> enterPushed{false};
+    std::thread player([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        pad.SetButton(SDL_CONTROLLER_BUTTON_A, true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        pad.SetButton(SDL_CONTROLLER_BUTTON_A, false);
+        for (int i = 0; i < 100 && !waitEnded; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (!waitEnded) {
+            enterPushed = true;
+            platform::sdl_testing::PushKeyEvent(SDL_SCANCODE_RETURN, true);
+        }
+    });
+    EXPECT_EQ(WaitForAnyInput(), 0);
+    waitEnded = true;
+    player.join();
+    EXPECT_FALSE(enterPushed) << "the tap on the pad did not end the wait";
 }
 
 TEST_F(GamepadTest, APadPluggedInBeforeTheStartPlays) {

@@ -3,8 +3,8 @@
 // title and its closing are followed here.
 //
 // Asking SDL for new events (SDL_PumpEvents, which SDL_PollEvent does first)
-// reads the X connection and looks for joysticks plugged in: several system
-// calls each time. The game's calls ask once a frame, after the frame's wait
+// reads the X connection: system calls each time (the pads are read after it,
+// input/gamepad.cpp). The game's calls ask once a frame, after the frame's wait
 // (DrainEvents from FlipBackBuffer); the gate of every other call only takes
 // what was queued since (SDL_PeepEvents, and only when an event watch saw one
 // queued: dozens of calls a frame find nothing), unless the game has stopped
@@ -233,14 +233,23 @@ void HandleQueuedEvents() {
     }
 }
 
+// SDL_WaitEventTimeout with SDL reading the pads meanwhile: with a pad
+// plugged in, SDL looks at it every millisecond (its buttons become events
+// only when it is asked), so that a button pressed wakes the wait.
+bool WaitForEvent(SDL_Event& event, int timeoutMs) {
+    PadsReadBySdl(true);
+    const bool got = SDL_WaitEventTimeout(&event, timeoutMs) != 0;
+    PadsReadBySdl(false);
+    return got;
+}
+
 // Sleeps until an event comes or a tenth of a second has passed, then
 // handles it and every other pending one: the waits for the window to be
 // active again and for a key at the end, which cost nothing while nothing
-// happens. (With a pad plugged in, SDL itself looks at it every millisecond
-// meanwhile: its buttons become events only when it is asked.)
+// happens.
 void SleepUntilEvents() {
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, 100)) {
+    if (WaitForEvent(event, 100)) {
         HandleEvent(event);
     }
     DrainEvents();
@@ -271,7 +280,7 @@ void WaitForFocusAtStart() {
     const Uint64 deadline = SDL_GetTicks64() + FocusWaitMs;
     while (SDL_GetKeyboardFocus() != GameWindow() && !state.closing && SDL_GetTicks64() < deadline) {
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, 10)) {
+        if (WaitForEvent(event, 10)) {
             HandleEvent(event);
         }
     }
@@ -280,7 +289,8 @@ void WaitForFocusAtStart() {
 }
 
 void DrainEvents() {
-    SDL_PumpEvents();  // the display's events, and the joysticks'
+    SDL_PumpEvents();  // the display's events
+    UpdatePads();
     state.lastPumpMs = SDL_GetTicks64();
     HandleQueuedEvents();
     FinishDecodes();  // music the browser decoded meanwhile (nothing elsewhere)

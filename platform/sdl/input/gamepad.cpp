@@ -9,6 +9,14 @@
 // The pads are read when the keys are, not from their events: a pad that is
 // pulled out holds nothing from then on, and a button held on two pads, or
 // on a pad and the keyboard, is one held key.
+//
+// Left to itself, SDL brings the pads' state up to date and looks for pads
+// plugged in at every pump of events: with no pad at all that is still a
+// look at the system's device lists (two system calls on Linux) every frame.
+// While frames run the game asks for it instead (UpdatePads, once a frame):
+// every frame while a device is open, every LookForPadsFrames frames while
+// none is. While the game sleeps until events come, SDL does it again
+// (PadsReadBySdl), so that a button pressed then wakes the sleep.
 #include "platform/keycodes.h"
 #include "platform/sdl/input/input.h"
 
@@ -24,6 +32,10 @@ namespace {
 // Within StickRelease (a quarter of the way) it does nothing at all.
 constexpr int StickPress = 16384;   // half of the way
 constexpr int StickRelease = 8192;  // a quarter of the way
+
+// Frames between two looks for pads plugged in while none is open: a pad
+// plays within a tenth of a second of coming.
+constexpr int LookForPadsFrames = 6;
 
 // Controller button -> the key it holds. Buttons not listed hold nothing.
 constexpr struct {
@@ -49,6 +61,7 @@ struct Pad {
 struct PadState {
     std::vector<Pad> pads;                // game controllers
     std::vector<SDL_Joystick*> joysticks; // joysticks without a mapping
+    int framesSinceLook = 0;              // UpdatePads calls since SDL last looked, while none is open
 };
 
 PadState padState;
@@ -91,6 +104,8 @@ void StartGamepads() {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         return;
     }
+    PadsReadBySdl(false);
+    padState.framesSinceLook = 0;
     // Pads already plugged in. Their arrival events follow too; those find
     // them open.
     for (int index = 0; index < SDL_NumJoysticks(); ++index) {
@@ -128,7 +143,23 @@ void CloseInputDevice(SDL_JoystickID id) {
     }
 }
 
+void UpdatePads() {
+    const bool anyOpen = !padState.pads.empty() || !padState.joysticks.empty();
+    if (!anyOpen && ++padState.framesSinceLook < LookForPadsFrames) {
+        return;
+    }
+    padState.framesSinceLook = 0;
+    SDL_JoystickUpdate();  // nothing when the subsystem did not start
+}
+
+void PadsReadBySdl(bool bySdl) {
+    // Over the environment's SDL_AUTO_UPDATE_JOYSTICKS: set to 1, SDL would
+    // read the pads twice a frame; set to 0, not during the sleeps.
+    SDL_SetHintWithPriority(SDL_HINT_AUTO_UPDATE_JOYSTICKS, bySdl ? "1" : "0", SDL_HINT_OVERRIDE);
+}
+
 void CloseInputDevices() {
+    SDL_ResetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS);  // SDL reads them at every pump again
     for (const Pad& pad : padState.pads) {
         SDL_GameControllerClose(pad.controller);
     }

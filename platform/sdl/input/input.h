@@ -36,8 +36,14 @@ void ReadKeys(unsigned char* keys);
 // ---- gamepad.cpp ----------------------------------------------------------
 
 // Starts the controller subsystem (when it can) and opens the pads already
-// plugged in.
+// plugged in; from then on the pads are read by UpdatePads.
 void StartGamepads();
+// Once a frame, after SDL's pump: brings the open pads' state up to date and
+// now and then looks for pads plugged in (their events are queued).
+void UpdatePads();
+// True while the game sleeps until events come: SDL reads the pads itself
+// meanwhile (and wakes the sleep for their buttons); false: UpdatePads does.
+void PadsReadBySdl(bool bySdl);
 // Opens a joystick that came (by its device index), as a game controller when
 // SDL has a mapping for it; one already open is left as it is.
 void OpenInputDevice(int deviceIndex);
