@@ -5,6 +5,7 @@ Run one with `python3 run.py <name>`; ctest runs each as its own test.
 
 import array
 import os
+import signal
 import subprocess
 import time
 import wave
@@ -235,6 +236,19 @@ def closing_the_window_ends_without_a_key():
         close_window(game)
         code = game.wait_exit(5)
         check(code == 0, f"exit code {code} after closing the window")
+
+
+@scenario
+def a_signal_to_end_closes_a_still_title():
+    # Nothing comes from the X server while the title stands still: the quit
+    # that SDL makes of the signal must still come within a few frames.
+    with Game() as game:
+        game.start()
+        game.wait_for_screen(screens.is_title, 5, "the title")
+        time.sleep(1)
+        game.process.send_signal(signal.SIGTERM)
+        code = game.wait_exit(2)
+        check(code == 0, f"exit code {code} after SIGTERM")
 
 
 def close_window(game):

@@ -3,9 +3,13 @@
 // title and its closing are followed here.
 //
 // Asking SDL for new events (SDL_PumpEvents, which SDL_PollEvent does first)
-// reads the X connection: system calls each time (the pads are read after it,
-// input/gamepad.cpp). The game's calls ask once a frame, after the frame's wait
-// (DrainEvents from FlipBackBuffer); the gate of every other call only takes
+// reads the X connection twice and does a round of work of its own: some
+// microseconds a frame even when nothing came. The game's calls ask once a
+// frame, after the frame's wait (DrainEvents from FlipBackBuffer): on X11 they
+// look at the connection first (one read) and pump only when the X server sent
+// something, or SdlPumpMs after the last pump (SDL keeps the screen saver off,
+// follows a focus change it held back and turns a signal to end into a quit
+// only as it pumps); then the pads are read (input/gamepad.cpp). The gate of every other call only takes
 // what was queued since (SDL_PeepEvents, and only when an event watch saw one
 // queued: dozens of calls a frame find nothing), unless the game has stopped
 // presenting frames, when the gate asks again after StalePumpMs (the clock
@@ -40,6 +44,7 @@ struct EventState {
                                    // button presses seen as events: WaitForAnyPress catches a tap
                                    // shorter than its polling
     Uint64 lastPumpMs = 0;         // SDL_GetTicks64 when events were last asked for
+    Uint64 lastSdlPumpMs = 0;      // SDL_GetTicks64 at the last SDL_PumpEvents of DrainEvents
     unsigned gateCalls = 0;        // gate calls since the clock was last looked at
 };
 
@@ -219,6 +224,10 @@ constexpr Uint64 FocusWaitMs = 500;
 // the clock.
 constexpr Uint64 StalePumpMs = 50;
 
+// How long DrainEvents goes at most without SDL's pump while the X server
+// sends nothing: six frames.
+constexpr Uint64 SdlPumpMs = 100;
+
 // How many gate calls go by between two looks at the clock: a frame makes
 // some thirty, microseconds apart; a call that takes long (a picture
 // loaded, a sleep) is followed by others soon enough.
@@ -289,9 +298,13 @@ void WaitForFocusAtStart() {
 }
 
 void DrainEvents() {
-    SDL_PumpEvents();  // the display's events
+    const Uint64 now = SDL_GetTicks64();
+    if (now - state.lastSdlPumpMs >= SdlPumpMs || !XServerSentNothing(GameWindow())) {
+        SDL_PumpEvents();  // the display's events
+        state.lastSdlPumpMs = now;
+    }
     UpdatePads();
-    state.lastPumpMs = SDL_GetTicks64();
+    state.lastPumpMs = now;
     HandleQueuedEvents();
     FinishDecodes();  // music the browser decoded meanwhile (nothing elsewhere)
 }
