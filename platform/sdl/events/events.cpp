@@ -5,13 +5,14 @@
 // Asking SDL for new events (SDL_PumpEvents, which SDL_PollEvent does first)
 // reads the X connection twice and does a round of work of its own: some
 // microseconds a frame even when nothing came. The game's calls ask once a
-// frame, after the frame's wait (DrainEvents from FlipBackBuffer): on X11 they
-// look at the connection first (one read) and pump only when the X server sent
-// something, or SdlPumpMs after the last pump (SDL keeps the screen saver off,
-// follows a focus change it held back and turns a signal to end into a quit
-// only as it pumps); then the pads are read (input/gamepad.cpp). The gate of every other call only takes
-// what was queued since (SDL_PeepEvents, and only when an event watch saw one
-// queued: dozens of calls a frame find nothing), unless the game has stopped
+// frame, after the frame's wait (DrainEvents from FlipBackBuffer): on X11
+// they look at the connection first (one read) and pump only when the X
+// server sent something, or SdlPumpMs after the last pump (SDL keeps the
+// screen saver off, follows a focus change it held back and turns a signal
+// to end into a quit only as it pumps); then the pads are read
+// (input/gamepad.cpp). The gate of every other call only takes what was
+// queued since (SDL_PeepEvents, and only when an event watch saw one queued:
+// dozens of calls a frame find nothing), unless the game has stopped
 // presenting frames, when the gate asks again after StalePumpMs (the clock
 // looked at every ClockLookCalls calls).
 #include "platform/sdl/events/events.h"
