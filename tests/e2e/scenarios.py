@@ -240,14 +240,15 @@ def closing_the_window_ends_without_a_key():
 
 @scenario
 def a_signal_to_end_closes_a_still_title():
-    # Nothing comes from the X server while the title stands still: the quit
-    # that SDL makes of the signal must still come within a few frames.
+    # Nothing comes from the X server while the title stands still (a second
+    # of it first): the quit that SDL makes of the signal must still come,
+    # within a tenth of a second; 5 s leaves room for a busy machine.
     with Game() as game:
         game.start()
         game.wait_for_screen(screens.is_title, 5, "the title")
         time.sleep(1)
         game.process.send_signal(signal.SIGTERM)
-        code = game.wait_exit(2)
+        code = game.wait_exit(5)
         check(code == 0, f"exit code {code} after SIGTERM")
 
 

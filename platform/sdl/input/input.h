@@ -38,8 +38,9 @@ void ReadKeys(unsigned char* keys);
 // Starts the controller subsystem (when it can) and opens the pads already
 // plugged in; from then on the pads are read by UpdatePads.
 void StartGamepads();
-// Once a frame, after SDL's pump: brings the open pads' state up to date and
-// now and then looks for pads plugged in (their events are queued).
+// Once a frame, after the display's events are asked for: brings the open
+// pads' state up to date, and now and then looks for pads plugged in (their
+// events are queued).
 void UpdatePads();
 // True while the game sleeps until events come: SDL reads the pads itself
 // meanwhile (and wakes the sleep for their buttons); false: UpdatePads does.
