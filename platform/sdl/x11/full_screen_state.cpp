@@ -3,8 +3,8 @@
 // which SDL does not follow: _NET_WM_STATE then holds
 // _NET_WM_STATE_FULLSCREEN while SDL's flags stay those of a plain window.
 #include "platform/sdl/x11/x11.h"
+#include "platform/sdl/x11/x11_window.h"
 
-#include <SDL_syswm.h>
 #include <X11/Xatom.h>
 
 #include <algorithm>
@@ -12,12 +12,11 @@
 namespace sdl {
 
 bool WindowManagerMadeFullScreen(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+    X11Window x11;
+    if (!X11WindowOf(window, x11)) {
         return false;
     }
-    ::Display* display = info.info.x11.display;
+    ::Display* display = x11.display;
     const Atom property = XInternAtom(display, "_NET_WM_STATE", True);
     const Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", True);
     if (property == None || fullScreen == None) {
@@ -29,7 +28,7 @@ bool WindowManagerMadeFullScreen(SDL_Window* window) {
     unsigned long left = 0;
     unsigned char* data = nullptr;
     bool found = false;
-    if (XGetWindowProperty(display, info.info.x11.window, property, 0, 64, False, XA_ATOM, &type, &format, &count,
+    if (XGetWindowProperty(display, x11.window, property, 0, 64, False, XA_ATOM, &type, &format, &count,
                            &left, &data) == Success &&
         data != nullptr) {
         const Atom* atoms = reinterpret_cast<const Atom*>(data);

@@ -6,9 +6,9 @@
 // at start-up, the X server is asked which keys are down, and SDL is sent a
 // press of each to the window, read the same way as a real one.
 #include "platform/sdl/x11/x11.h"
+#include "platform/sdl/x11/x11_window.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include <array>
@@ -53,13 +53,12 @@ void SendKeysHeldAtStart(SDL_Window* window) {
     if (window == nullptr || SDL_GetKeyboardFocus() != window) {
         return;
     }
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+    X11Window x11;
+    if (!X11WindowOf(window, x11)) {
         return;
     }
-    Display* display = info.info.x11.display;
-    Window xWindow = info.info.x11.window;
+    Display* display = x11.display;
+    Window xWindow = x11.window;
     KeyBits before{};
     XQueryKeymap(display, before.data());
     SendKeys(display, xWindow, KeyPress, [&](int code) { return Down(before, code); });
