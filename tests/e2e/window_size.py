@@ -123,6 +123,43 @@ def f11_covers_the_screen_and_restores():
 
 
 @scenario
+def f11_without_a_window_manager_fills_the_screen_and_restores():
+    """No window manager to carry out a full screen request: F11 and
+    Alt+Enter still cover the screen and give the window back as it was,
+    and a start in full screen is left for the remembered window too."""
+    screen, window = (1024, 768), (640, 480)
+    config = tempfile.mkdtemp(prefix="niku-e2e-config-")
+    display = Display(*screen)
+    try:
+        with Game(display=display, env=settings_env(config)) as game:
+            game.start()
+            game.wait_for_screen(shows_title(window), FIRST_TITLE, "the title at its own size")
+            for toggle in (lambda: game.press("F11"), lambda: press_alt_enter(game)):
+                toggle()
+                wait_size(game, screen, "full screen")
+                game.wait_for_screen(shows_title(screen), PICTURE, "the title filling the screen")
+                toggle()
+                wait_size(game, window, "the window back")
+                game.wait_for_screen(shows_title(window), PICTURE, "the title in the window again")
+            game.press("F11")
+            wait_size(game, screen, "full screen at the end")
+            end(game)
+        with Game(display=display, env=settings_env(config)) as game:
+            game.start()
+            game.wait_for_screen(shows_title(screen), FIRST_TITLE, "full screen remembered")
+            game.press("F11")
+            wait_size(game, window, "the remembered window")
+            game.wait_for_screen(shows_title(window), PICTURE, "the title in the remembered window")
+            end(game)
+        with open(os.path.join(config, "niku-matsuri", "settings.txt")) as f:
+            text = f.read()
+        check("width 640" in text and "height 480" in text and "fullscreen no" in text, text)
+    finally:
+        display.close()
+        shutil.rmtree(config, ignore_errors=True)
+
+
+@scenario
 def alt_enter_on_the_title_keeps_the_title():
     with Desktop() as desktop, Game(display=desktop.display) as game:
         game.start()
