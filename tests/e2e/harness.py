@@ -171,23 +171,36 @@ class Display:
 
 
 class WindowManager:
-    """openbox on a display, for what only a window manager does: full
-    screen, maximise, focus moving between windows, a window over ours."""
+    """A window manager on a display (openbox unless named: xfwm4 too), for
+    what only a window manager does: full screen, maximise, focus moving
+    between windows, a window over ours, a frame around it."""
 
-    def __init__(self, display):
+    COMMANDS = {
+        "openbox": ["openbox", "--sm-disable"],
+        # xfwm4 reads its settings through xfconf, on a session bus of its own.
+        "xfwm4": ["dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"],
+    }
+
+    def __init__(self, display, name="openbox"):
         env = dict(os.environ, DISPLAY=display.name)
-        # An empty configuration folder: openbox's defaults, not the user's.
-        self.home = tempfile.mkdtemp(prefix="niku-openbox-")
+        # An empty configuration folder: the window manager's defaults, not
+        # the user's.
+        self.home = tempfile.mkdtemp(prefix=f"niku-{name}-")
         env["XDG_CONFIG_HOME"] = self.home
         self.process = subprocess.Popen(
-            ["openbox", "--sm-disable"], env=env,
+            self.COMMANDS[name], env=env, start_new_session=True,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        # openbox owns the screen once it has set _NET_SUPPORTING_WM_CHECK.
+        # It owns the screen once it has set _NET_SUPPORTING_WM_CHECK.
         wait_until(lambda: b"window id" in subprocess.run(
             ["timeout", "5", "xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
-            env=env, capture_output=True).stdout, 10, 0.05, "openbox")
+            env=env, capture_output=True).stdout, 10, 0.05, name)
 
     def close(self):
+        # The whole session: the window manager and the bus it started.
+        try:
+            os.killpg(self.process.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
         stop_server(self.process)
         shutil.rmtree(self.home, ignore_errors=True)
 

@@ -232,6 +232,53 @@ def size_and_full_screen_remembered():
         shutil.rmtree(config, ignore_errors=True)
 
 
+def inside_place(game):
+    """Where the inside of the game's window is on the screen, as the X
+    server says."""
+    out = subprocess.run(["timeout", "10", "xwininfo", "-id", game.window], env=game.env,
+                         capture_output=True, text=True).stdout
+    place = {}
+    for line in out.splitlines():
+        for axis in ("X", "Y"):
+            if line.strip().startswith(f"Absolute upper-left {axis}:"):
+                place[axis] = int(line.split(":")[1])
+    check(len(place) == 2, f"no place in {out!r}")
+    return place["X"], place["Y"]
+
+
+@scenario
+def window_comes_back_where_it_was_left():
+    """Three starts under openbox, under xfwm4 and with no window manager
+    each leave the window where the first found it (within a pixel): the
+    kept place is the inside of the window, and a frame does not push it
+    further at each start."""
+    kept = (200, 150)
+    for manager in ("openbox", "xfwm4", None):
+        config = tempfile.mkdtemp(prefix="niku-e2e-config-")
+        os.makedirs(os.path.join(config, "niku-matsuri"))
+        with open(os.path.join(config, "niku-matsuri", "settings.txt"), "w") as f:
+            f.write(f"x {kept[0]}\ny {kept[1]}\nwidth 640\nheight 480\nfullscreen no\n")
+        display = Display(*DESKTOP)
+        wm = WindowManager(display, manager) if manager else None
+        try:
+            places = []
+            for start in range(3):
+                with Game(display=display, env=settings_env(config)) as game:
+                    game.start()
+                    game.wait_for_screen(shows_title((640, 480)), FIRST_TITLE, "the title")
+                    time.sleep(0.5)
+                    places.append(inside_place(game))
+                    end(game)
+            what = manager or "no window manager"
+            check(all(abs(x - kept[0]) <= 1 and abs(y - kept[1]) <= 1 for x, y in places),
+                  f"{what}: the window's inside at {places} over three starts, kept at {kept}")
+        finally:
+            if wm:
+                wm.close()
+            display.close()
+            shutil.rmtree(config, ignore_errors=True)
+
+
 @scenario
 def damaged_settings_file_gives_defaults():
     def damage(folder):

@@ -103,6 +103,24 @@ SDL_Rect OnTheDisplays(const WindowSettings& settings) {
     return place;
 }
 
+// The place kept is the inside of the window. A window manager that frames
+// a new window at that place puts its frame there (the inside then lies
+// lower and to the right by the frame's size): once the window is shown
+// and SDL knows where the window manager put it and how large its frame
+// is, a window away from its place is moved back, frame and all.
+void PutBackInPlace() {
+    if (FullScreenNow() || (SDL_GetWindowFlags(state.window) & SDL_WINDOW_MAXIMIZED) != 0) {
+        return;
+    }
+    SDL_PumpEvents();
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(state.window, &x, &y);
+    if (x != state.plain.x || y != state.plain.y) {
+        SDL_SetWindowPosition(state.window, state.plain.x, state.plain.y);
+    }
+}
+
 void ShowPointer() {
     SDL_ShowCursor(FullScreenNow() ? SDL_DISABLE : SDL_ENABLE);
 }
@@ -194,6 +212,7 @@ bool OpenWindow(Uint32 pathFlags, std::string& reason) {
 void ShowGameWindow() {
     SDL_ShowWindow(state.window);
     ShowPointer();
+    PutBackInPlace();
 }
 
 void KeepWindowSettings() {
