@@ -3,7 +3,9 @@
 // wherever a window system is there, so that a game started from a desktop
 // entry, a file manager or Explorer does not end without a word. The boxes
 // wait for their OK (Return closes them); after a failed start the program
-// then ends with its failure status.
+// then ends with its failure status. The English comes first: SDL's box on
+// X11 draws with the X server's own core fonts, which often have no
+// Japanese.
 #include "platform/sdl/api/api.h"
 
 #include "platform/common/report.h"
@@ -35,13 +37,13 @@ void ShowBox(Uint32 kind, const std::string& text) {
 void ReportFailedStart(const std::string& reason) {
     platform::ReportLine(reason);
     ShowBox(SDL_MESSAGEBOX_ERROR,
-            "肉祭りを始められませんでした。\nNiku Matsuri could not start.\n\n" + reason);
+            "Niku Matsuri could not start.\n肉祭りを始められませんでした。\n\n" + reason);
 }
 
 void ReportAlreadyRunning(const std::string& reason) {
     platform::ReportLine(reason);
     ShowBox(SDL_MESSAGEBOX_INFORMATION,
-            "肉祭りはもう動いています。\nNiku Matsuri is already running.\n\n" + reason);
+            "Niku Matsuri is already running.\n肉祭りはもう動いています。\n\n" + reason);
     BringRunningCopyForward();
 }
 
@@ -51,8 +53,8 @@ void ShowUnkeptRecord() {
         return;
     }
     ShowBox(SDL_MESSAGEBOX_WARNING,
-            "新記録 " + unkept.text + " を保存できませんでした。\nThe new record, " + unkept.text +
-                ", could not be kept.\n\n" + unkept.path + ": " + unkept.why);
+            "The new record, " + unkept.text + ", could not be kept.\n新記録 " + unkept.text +
+                " を保存できませんでした。\n\n" + unkept.path + ": " + unkept.why);
 }
 
 }  // namespace sdl
