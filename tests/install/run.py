@@ -122,7 +122,9 @@ def where_the_files_are():
         alone = os.path.join(work, "bin", "niku-matsuri")
         shutil.copy(BUILT_PROGRAM, alone)
         env = dict(os.environ, XDG_DATA_HOME=os.path.join(work, "data"))
-        env.pop("DISPLAY", None)
+        # No display at all: no message box is tried, the one line stays.
+        for name in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
+            env.pop(name, None)
         result = run([alone], cwd=os.path.join(work, "elsewhere"), env=env)
         lines = result.stderr.strip().splitlines()
         check(result.returncode == 255, f"exit code {result.returncode} without the files")
