@@ -134,6 +134,7 @@ def f11_without_a_window_manager_fills_the_screen_and_restores():
         with Game(display=display, env=settings_env(config)) as game:
             game.start()
             game.wait_for_screen(shows_title(window), FIRST_TITLE, "the title at its own size")
+            place = inside_place(game)
             for toggle in (lambda: game.press("F11"), lambda: press_alt_enter(game)):
                 toggle()
                 wait_size(game, screen, "full screen")
@@ -141,6 +142,7 @@ def f11_without_a_window_manager_fills_the_screen_and_restores():
                 toggle()
                 wait_size(game, window, "the window back")
                 game.wait_for_screen(shows_title(window), PICTURE, "the title in the window again")
+                check(inside_place(game) == place, f"the window back at {inside_place(game)}, not {place}")
             game.press("F11")
             wait_size(game, screen, "full screen at the end")
             end(game)
