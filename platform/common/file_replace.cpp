@@ -206,9 +206,11 @@ int ReplaceFileContents(const char* path, const char* text) {
         // The whole path, so that the player can find the file.
         std::error_code ignored;
         const std::filesystem::path whole = std::filesystem::absolute(decoded, ignored);
-        platform::ReportLine("cannot store " + (whole.empty() ? decoded : whole.string()) + ": " +
-                             why);
+        const std::string shown = (whole.empty() ? decoded : whole.string());
+        platform::ReportLine("cannot store " + shown + ": " + why);
+        platform::NoteUnkeptFile({shown, text, why});
         return -1;
     }
+    platform::ForgetUnkeptFile();
     return 0;
 }

@@ -209,8 +209,11 @@ int ReplaceFileContents(const char* path, const char* text) {
             length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(whole.size()), whole.data(), nullptr);
         }
         whole.resize(length < whole.size() ? length : 0);
-        platform::ReportLine("cannot store " + (whole.empty() ? decoded : platform::Narrow(whole)) + ": " + why);
+        const std::string shown = (whole.empty() ? decoded : platform::Narrow(whole));
+        platform::ReportLine("cannot store " + shown + ": " + why);
+        platform::NoteUnkeptFile({shown, text, why});
         return -1;
     }
+    platform::ForgetUnkeptFile();
     return 0;
 }

@@ -1,5 +1,6 @@
 // The lines the program writes to standard error: why it could not start,
-// or what it must do without (a sound device, fonts).
+// or what it must do without (a sound device, fonts); and the store that
+// failed, which the SDL backend says again in a box when the game ends.
 #ifndef NIKU_PLATFORM_COMMON_REPORT_H
 #define NIKU_PLATFORM_COMMON_REPORT_H
 
@@ -9,6 +10,23 @@ namespace platform {
 
 // Prints "niku-matsuri: <message>" as one line to standard error (UTF-8).
 void ReportLine(const std::string& message);
+
+// What the game asked ReplaceFileContents to keep and could not: the whole
+// path of the file, the text (the best weight) and why.
+struct UnkeptFile {
+    std::string path;
+    std::string text;
+    std::string why;
+};
+
+// Remembers the store that failed (the last one counts: it holds the newest
+// record).
+void NoteUnkeptFile(const UnkeptFile& unkept);
+// The store that failed since the start; false when none did, or a later
+// store succeeded.
+bool LastUnkeptFile(UnkeptFile& unkept);
+// Forgets the failure: a later store succeeded.
+void ForgetUnkeptFile();
 
 }  // namespace platform
 

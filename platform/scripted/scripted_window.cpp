@@ -2,6 +2,7 @@
 // the passing of time as a test scripted them.
 #include <sys/stat.h>
 
+#include "platform/common/report.h"
 #include "platform/common/text_encoding.h"
 #include "platform/platform.h"
 #include "platform/scripted/scripted_state.h"
@@ -151,4 +152,8 @@ long long GetCalendarSeconds() {
         return seconds;
     }
     return state.calendarSeconds;
+}
+
+void ReportStartupFailure(const char* reason) {
+    platform::ReportLine(platform::DecodeCp932(reason));
 }

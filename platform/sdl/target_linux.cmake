@@ -17,6 +17,7 @@ set(platform_sdl_pacer_clock display/pacer_clock.cpp)
 
 set(platform_sdl_target_sources
   api/video_linux.cpp
+  api/window_system_linux.cpp
   display/refresh_none.cpp
   draw/fonts_fontconfig.cpp
   files/folders_linux.cpp

@@ -27,8 +27,10 @@ set(platform_sdl_sdl_libraries windows_sdl_libraries)
 
 set(platform_sdl_target_sources
   api/video_windows.cpp
+  api/window_system_windows.cpp
   display/refresh_none.cpp
   draw/fonts_shipped.cpp
+  draw/fonts_system_windows.cpp
   files/folders_windows.cpp
   files/lock_windows.cpp
   sound/decode_on_thread.cpp

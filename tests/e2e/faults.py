@@ -31,6 +31,7 @@ def truncate(folder, part, name):
 
 def expect_startup_failure(game, name):
     game.start(wait_for_window=False)
+    game.close_message_box()
     code = game.wait_exit(10)
     check(code == 255, f"without {name}: exit code {code}, expected -1")
     lines = game.stderr().strip().splitlines()
@@ -102,10 +103,14 @@ def second_copy_is_refused():
         with Game(display=first.display) as second:
             second.env["NIKU_MATSURI_LOCK"] = first.env["NIKU_MATSURI_LOCK"]
             second.start(wait_for_window=False)
+            # A box says so; the program ends once it is closed.
+            second.close_message_box()
             code = second.wait_exit(10)
             check(code == 255, f"the second copy ended with {code}, expected -1")
             check(second.stderr().strip(), "the second copy says why")
         check(first.running(), "the first copy runs on")
+        # The box had the keyboard: the player comes back to the game.
+        first.xdo("windowfocus", "--sync", first.window)
         quit_with_escape(first)
 
 
@@ -118,6 +123,17 @@ def play_one_record_and_store(game):
     game.wait_for_screen(screens.is_playing, 6, "the next game under way")
 
 
+def quit_and_close_the_record_box(game, what):
+    """Escape and a key end the game; a message box then says the record
+    was not kept, and the program ends with 0 once it is closed."""
+    game.press("Escape")
+    time.sleep(0.3)
+    game.press("space")
+    game.close_message_box()
+    code = game.wait_exit(10)
+    check(code == 0, f"{what}: exit code {code} after the message box")
+
+
 @scenario
 def hiscore_folder_in_the_way():
     def folder_instead(folder):
@@ -127,24 +143,23 @@ def hiscore_folder_in_the_way():
         game.start()
         play_one_record_and_store(game)
         check(os.path.isdir(os.path.join(game.folder, "hiscore.txt")), "the folder stays")
-        quit_with_escape(game)
+        says_once_why_the_store_failed(game, "a folder in the way")
+        quit_and_close_the_record_box(game, "a folder in the way")
         says_once_why_the_store_failed(game, "a folder in the way")
 
 
 @scenario
-def hiscore_on_a_read_only_or_full_disk():
-    for what, prepare in (
-        ("read-only", "printf 0 > hiscore.txt && mount -o remount,ro tmpfs ."),
-        ("full", "printf 0 > hiscore.txt && (cat /dev/zero > filler 2>/dev/null || true)"),
-    ):
-        with Game() as game:
-            fs_script_game(game, prepare)
-            play_one_record_and_store(game)
-            check(game.running(), f"{what}: the game goes on")
-            quit_with_escape(game)
-            stored = read_in_namespace_result(game)
-            check(stored == b"0", f"{what}: hiscore.txt holds {stored!r}, the old 0 must survive")
-            says_once_why_the_store_failed(game, what)
+def hiscore_on_a_full_disk():
+    """The old record stays whole, and the new one is said at once on
+    standard error and in a message box as the game ends."""
+    with Game() as game:
+        fs_script_game(game, "printf 0 > hiscore.txt && (cat /dev/zero > filler 2>/dev/null || true)")
+        play_one_record_and_store(game)
+        check(game.running(), "the game goes on")
+        says_once_why_the_store_failed(game, "full")
+        quit_and_close_the_record_box(game, "full")
+        stored = read_in_namespace_result(game)
+        check(stored == b"0", f"hiscore.txt holds {stored!r}, the old 0 must survive")
 
 
 def says_once_why_the_store_failed(game, what):

@@ -171,23 +171,36 @@ class Display:
 
 
 class WindowManager:
-    """openbox on a display, for what only a window manager does: full
-    screen, maximise, focus moving between windows, a window over ours."""
+    """A window manager on a display (openbox unless named: xfwm4 too), for
+    what only a window manager does: full screen, maximise, focus moving
+    between windows, a window over ours, a frame around it."""
 
-    def __init__(self, display):
+    COMMANDS = {
+        "openbox": ["openbox", "--sm-disable"],
+        # xfwm4 reads its settings through xfconf, on a session bus of its own.
+        "xfwm4": ["dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"],
+    }
+
+    def __init__(self, display, name="openbox"):
         env = dict(os.environ, DISPLAY=display.name)
-        # An empty configuration folder: openbox's defaults, not the user's.
-        self.home = tempfile.mkdtemp(prefix="niku-openbox-")
+        # An empty configuration folder: the window manager's defaults, not
+        # the user's.
+        self.home = tempfile.mkdtemp(prefix=f"niku-{name}-")
         env["XDG_CONFIG_HOME"] = self.home
         self.process = subprocess.Popen(
-            ["openbox", "--sm-disable"], env=env,
+            self.COMMANDS[name], env=env, start_new_session=True,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        # openbox owns the screen once it has set _NET_SUPPORTING_WM_CHECK.
+        # It owns the screen once it has set _NET_SUPPORTING_WM_CHECK.
         wait_until(lambda: b"window id" in subprocess.run(
             ["timeout", "5", "xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
-            env=env, capture_output=True).stdout, 10, 0.05, "openbox")
+            env=env, capture_output=True).stdout, 10, 0.05, name)
 
     def close(self):
+        # The whole session: the window manager and the bus it started.
+        try:
+            os.killpg(self.process.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
         stop_server(self.process)
         shutil.rmtree(self.home, ignore_errors=True)
 
@@ -271,6 +284,44 @@ class Game:
         time.sleep(hold)
         self.xdo("keyup", key)
         time.sleep(after)
+
+    # The title of the game's message boxes (a failed start, a second copy,
+    # a record not kept); the game's window is "Niku Matsuri" alone.
+    MESSAGE_BOX_TITLE = "肉祭り Niku Matsuri"
+
+    def _shown_message_box(self):
+        """The id of the visible message box, or None. (xdotool cannot match
+        the box's name, which SDL sets in UTF-8 only: xwininfo reads it.)"""
+        out = subprocess.run(["timeout", "10", "xwininfo", "-root", "-children"], env=self.env,
+                             capture_output=True, text=True).stdout
+        for line in out.splitlines():
+            words = line.split(None, 1)
+            if len(words) == 2 and words[1].startswith(f'"{self.MESSAGE_BOX_TITLE}"'):
+                state = subprocess.run(["timeout", "10", "xwininfo", "-id", words[0]], env=self.env,
+                                       capture_output=True, text=True).stdout
+                if "IsViewable" in state:
+                    return words[0]
+        return None
+
+    def message_box(self, timeout=20):
+        """The game's message box, once it is shown: its window id."""
+        def shown():
+            box = self._shown_message_box()
+            if box is None and self.process.poll() is not None:
+                raise Failure(f"the program ended with {self.process.returncode} and no message box: "
+                              f"{self.stderr()}")
+            return box
+        return wait_until(shown, timeout, 0.1, "the message box")
+
+    def close_message_box(self, timeout=20):
+        """Waits for the game's message box and closes it with Return, as a
+        player would; the box must be gone afterwards."""
+        box = self.message_box(timeout)
+        # Without a window manager nothing gives the new box the keyboard.
+        self.xdo("windowfocus", "--sync", box, check_result=False)
+        time.sleep(0.2)
+        self.press("Return")
+        wait_until(lambda: self._shown_message_box() is None, 10, 0.1, "the message box to close")
 
     def wait_exit(self, timeout=10):
         try:

@@ -3,6 +3,7 @@
 import sys
 
 import faults  # noqa: F401  (registers the fault scenarios)
+import folders  # noqa: F401  (registers the scenarios of where files live)
 import window_scenarios  # noqa: F401  (registers the window scenarios)
 import mute  # noqa: F401  (registers the mute scenario)
 import window_size  # noqa: F401  (registers the window size scenarios)

@@ -60,6 +60,11 @@ def window_opens_and_escape_ends():
 def missing_background_ends_at_once():
     with Game(folder_setup=lambda d: os.remove(os.path.join(d, "素材", "back.png"))) as game:
         game.start(wait_for_window=False)
+        # A message box says why, and the program ends once it is closed.
+        game.message_box()
+        time.sleep(0.5)
+        check(game.running(), "the program waits for its message box to be closed")
+        game.close_message_box()
         code = game.wait_exit(10)
         check(code == 255, f"exit code {code}, expected -1")
         lines = game.stderr().strip().splitlines()

@@ -123,6 +123,45 @@ def f11_covers_the_screen_and_restores():
 
 
 @scenario
+def f11_without_a_window_manager_fills_the_screen_and_restores():
+    """No window manager to carry out a full screen request: F11 and
+    Alt+Enter still cover the screen and give the window back as it was,
+    and a start in full screen is left for the remembered window too."""
+    screen, window = (1024, 768), (640, 480)
+    config = tempfile.mkdtemp(prefix="niku-e2e-config-")
+    display = Display(*screen)
+    try:
+        with Game(display=display, env=settings_env(config)) as game:
+            game.start()
+            game.wait_for_screen(shows_title(window), FIRST_TITLE, "the title at its own size")
+            place = inside_place(game)
+            for toggle in (lambda: game.press("F11"), lambda: press_alt_enter(game)):
+                toggle()
+                wait_size(game, screen, "full screen")
+                game.wait_for_screen(shows_title(screen), PICTURE, "the title filling the screen")
+                toggle()
+                wait_size(game, window, "the window back")
+                game.wait_for_screen(shows_title(window), PICTURE, "the title in the window again")
+                check(inside_place(game) == place, f"the window back at {inside_place(game)}, not {place}")
+            game.press("F11")
+            wait_size(game, screen, "full screen at the end")
+            end(game)
+        with Game(display=display, env=settings_env(config)) as game:
+            game.start()
+            game.wait_for_screen(shows_title(screen), FIRST_TITLE, "full screen remembered")
+            game.press("F11")
+            wait_size(game, window, "the remembered window")
+            game.wait_for_screen(shows_title(window), PICTURE, "the title in the remembered window")
+            end(game)
+        with open(os.path.join(config, "niku-matsuri", "settings.txt")) as f:
+            text = f.read()
+        check("width 640" in text and "height 480" in text and "fullscreen no" in text, text)
+    finally:
+        display.close()
+        shutil.rmtree(config, ignore_errors=True)
+
+
+@scenario
 def alt_enter_on_the_title_keeps_the_title():
     with Desktop() as desktop, Game(display=desktop.display) as game:
         game.start()
@@ -193,6 +232,53 @@ def size_and_full_screen_remembered():
                 end(game)
     finally:
         shutil.rmtree(config, ignore_errors=True)
+
+
+def inside_place(game):
+    """Where the inside of the game's window is on the screen, as the X
+    server says."""
+    out = subprocess.run(["timeout", "10", "xwininfo", "-id", game.window], env=game.env,
+                         capture_output=True, text=True).stdout
+    place = {}
+    for line in out.splitlines():
+        for axis in ("X", "Y"):
+            if line.strip().startswith(f"Absolute upper-left {axis}:"):
+                place[axis] = int(line.split(":")[1])
+    check(len(place) == 2, f"no place in {out!r}")
+    return place["X"], place["Y"]
+
+
+@scenario
+def window_comes_back_where_it_was_left():
+    """Three starts under openbox, under xfwm4 and with no window manager
+    each leave the window where the first found it (within a pixel): the
+    kept place is the inside of the window, and a frame does not push it
+    further at each start."""
+    kept = (200, 150)
+    for manager in ("openbox", "xfwm4", None):
+        config = tempfile.mkdtemp(prefix="niku-e2e-config-")
+        os.makedirs(os.path.join(config, "niku-matsuri"))
+        with open(os.path.join(config, "niku-matsuri", "settings.txt"), "w") as f:
+            f.write(f"x {kept[0]}\ny {kept[1]}\nwidth 640\nheight 480\nfullscreen no\n")
+        display = Display(*DESKTOP)
+        wm = WindowManager(display, manager) if manager else None
+        try:
+            places = []
+            for start in range(3):
+                with Game(display=display, env=settings_env(config)) as game:
+                    game.start()
+                    game.wait_for_screen(shows_title((640, 480)), FIRST_TITLE, "the title")
+                    time.sleep(0.5)
+                    places.append(inside_place(game))
+                    end(game)
+            what = manager or "no window manager"
+            check(all(abs(x - kept[0]) <= 1 and abs(y - kept[1]) <= 1 for x, y in places),
+                  f"{what}: the window's inside at {places} over three starts, kept at {kept}")
+        finally:
+            if wm:
+                wm.close()
+            display.close()
+            shutil.rmtree(config, ignore_errors=True)
 
 
 @scenario

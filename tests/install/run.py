@@ -122,7 +122,9 @@ def where_the_files_are():
         alone = os.path.join(work, "bin", "niku-matsuri")
         shutil.copy(BUILT_PROGRAM, alone)
         env = dict(os.environ, XDG_DATA_HOME=os.path.join(work, "data"))
-        env.pop("DISPLAY", None)
+        # No display at all: no message box is tried, the one line stays.
+        for name in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
+            env.pop(name, None)
         result = run([alone], cwd=os.path.join(work, "elsewhere"), env=env)
         lines = result.stderr.strip().splitlines()
         check(result.returncode == 255, f"exit code {result.returncode} without the files")
@@ -151,6 +153,7 @@ def portable_folder_wins(tree, display):
             os.makedirs(os.path.join(folder, part))
     with Game(folder_setup=empty_content, display=display) as game:
         game.start(wait_for_window=False, command=[tree.program])
+        game.close_message_box()
         code = game.wait_exit(15)
         check(code == 255 and "back.png" in game.stderr(),
               f"the portable folder was not used: {code} {game.stderr()!r}")
@@ -166,6 +169,7 @@ def no_place_for_the_best_weight(tree, display):
             f.write("in the way")
     with Game(folder_setup=data_home_is_a_file, display=display) as game:
         game.start(wait_for_window=False, command=[tree.program])
+        game.close_message_box()
         code = game.wait_exit(15)
         lines = game.stderr().strip().splitlines()
         check(code == 255 and len(lines) == 1 and "best weight" in lines[0],

@@ -233,6 +233,22 @@ TEST(SettingsStart, DamagedOrUnreadableFileGivesTheDefaultsAndOneLine) {
     sdltest::RemoveFolder(folder);
 }
 
+TEST(SettingsStart, WithoutHomeTheSettingsAreKeptInTheDataFolderAndSaidOnce) {
+    const std::string folder = sdltest::MakeTempFolder();
+    const std::vector<std::string> environment = {"NIKU_MATSURI_LOCK=" + folder + "/lock", "SDL_VIDEODRIVER=dummy",
+                                                  "SDL_AUDIODRIVER=dummy", "-HOME", "-XDG_CONFIG_HOME",
+                                                  "XDG_DATA_HOME=" + folder + "/data"};
+    const std::string kept = folder + "/data/niku-matsuri/settings.txt";
+    for (int start = 1; start <= 2; ++start) {
+        std::string errors;
+        EXPECT_EQ(sdltest::RunHelper(environment, {"init"}, errors), 0) << errors;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << "start " << start << ": " << errors;
+        EXPECT_NE(errors.find(folder + "/data/niku-matsuri"), std::string::npos) << errors;
+        EXPECT_TRUE(std::filesystem::is_regular_file(kept)) << "start " << start;
+    }
+    sdltest::RemoveFolder(folder);
+}
+
 // ---- the full-screen keys ---------------------------------------------------
 
 class FullScreenKeysTest : public sdltest::PlatformTest {};

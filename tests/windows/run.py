@@ -14,16 +14,17 @@ pictures it draws, for comparison) and NIKU_WINDOWS_PACKAGE (the folder
 import array
 import math
 import os
-import shlex
 import shutil
-import subprocess
 import sys
 import tempfile
 import time
 import traceback
 import zipfile
 
-from wine import EXE, PACKAGE, WineGame, WinePrefix  # also puts tests/e2e/ on the path
+from wine import (EXE, PACKAGE, SCENARIOS, WineGame, WinePrefix,  # also puts tests/e2e/ on the path
+                  same_picture, scenario, settled_title)
+
+import trouble  # noqa: F401,E402  (registers the scenarios of what goes wrong)
 
 import pe  # noqa: E402
 import screens  # noqa: E402
@@ -39,14 +40,6 @@ FONTS = ("mplus-1-black.otf", "noto-sans-cjk-jp-regular.otf", "vl-gothic-regular
 # (no SDL2.dll, libstdc++-6.dll or libwinpthread-1.dll to ship beside it).
 SYSTEM_DLLS = {"advapi32.dll", "gdi32.dll", "imm32.dll", "kernel32.dll", "msvcrt.dll", "ole32.dll",
                "oleaut32.dll", "setupapi.dll", "shell32.dll", "user32.dll", "version.dll", "winmm.dll"}
-
-SCENARIOS = {}
-
-
-def scenario(function):
-    SCENARIOS[function.__name__] = function
-    return function
-
 
 def project_version():
     with open(os.path.join(ROOT, "CMakeLists.txt"), encoding="utf-8") as f:
@@ -88,25 +81,11 @@ class Run:
         self.display.close()
 
 
-def settled_title(game):
-    """The title once every logo letter has come down and landed."""
-    game.wait_for_screen(lambda s: screens.is_title(s) and all(screens.letter_shown(s, i) for i in range(1, 6)),
-                         25, "the title with all five letters")
-    time.sleep(1)
-    return game.screenshot()
-
-
 def icon_sizes(group):
     """The sizes an icon group lists (GRPICONDIR: a count at byte 4, then
     14-byte entries whose first byte is the width, 0 for 256)."""
     count = int.from_bytes(group[4:6], "little")
     return sorted(group[6 + 14 * i] or 256 for i in range(count))
-
-
-def same_picture(shot, reference, what):
-    difference = shot.difference(reference, 0, 0, 640, 480)
-    check(difference < 0.5, f"{what}: the window differs from the Linux program's by {difference:.2f} "
-                            "on average per channel")
 
 
 # --- the package ---------------------------------------------------------------
@@ -256,62 +235,6 @@ def started_from_another_folder(run):
         check(not os.listdir(elsewhere), f"written where it was started: {os.listdir(elsewhere)}")
     finally:
         shutil.rmtree(elsewhere, ignore_errors=True)
-
-
-@scenario
-def second_copy_is_refused(run):
-    """A second copy ends at once with status 255 and says why; the first
-    plays on."""
-    with WineGame(run.prefix, run.display) as game:
-        game.start()
-        game.wait_for_screen(screens.is_title, 10, "the title")
-        second = subprocess.run(["wine", os.path.join(game.folder, EXE)], cwd=game.folder, env=game.env,
-                                capture_output=True, timeout=60)
-        check(second.returncode == 255, f"the second copy ended with {second.returncode}")
-        check(b"another copy of the game is already running" in second.stderr,
-              f"the second copy said {second.stderr!r}")
-        check(game.running(), "the first copy ended")
-        quit_with_escape(game)
-
-
-@scenario
-def read_only_folder_keeps_files_in_app_data(run):
-    """In a folder the player may not write (made read-only by a bind mount
-    in a mount namespace of its own, with a Wine server of its own), the
-    game plays from it and keeps hiscore.txt and settings.txt in
-    %APPDATA%\\niku-matsuri."""
-    prefix = run.prefix
-    prefix.wait()  # the namespace's program must start a Wine server of its own
-    app_data = prefix.app_data()
-    check(not os.path.exists(app_data), f"{app_data} is there before the game made it")
-    with WineGame(prefix, run.display) as game:
-        folder = shlex.quote(game.folder)
-        script = " && ".join([
-            "mount --make-rprivate /",
-            f"mount --bind {folder} {folder}",
-            f"mount -o remount,bind,ro {folder} {folder}",
-            f"exec wine {shlex.quote(os.path.join(game.folder, EXE))}",
-        ])
-        game.start(command=["unshare", "-m", "sh", "-c", script])
-        start_game_from_title(game)
-        shot = wait_for_result(game)
-        check(screens.result_kind(shot) == "record", "the first game sets a record")
-        quit_with_escape(game)
-        prefix.wait()
-        before = set(os.listdir(game.folder))
-    stored = read(os.path.join(app_data, "hiscore.txt"))
-    check(stored is not None and stored.isdigit() and int(stored) > 0, f"hiscore.txt holds {stored!r}")
-    settings = read(os.path.join(app_data, "settings.txt")) or b""
-    check(b"width 640" in settings, f"settings.txt holds {settings!r}")
-    check(not {"hiscore.txt", "settings.txt"} & before, f"written in the read-only folder: {sorted(before)}")
-
-
-def read(path):
-    try:
-        with open(path, "rb") as f:
-            return f.read()
-    except OSError:
-        return None
 
 
 def main(names):

@@ -22,6 +22,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
 from harness import Game, check, wait_until  # noqa: E402
+import screens  # noqa: E402
 
 PACKAGE = os.environ.get("NIKU_WINDOWS_PACKAGE", "")
 EXE = "niku-matsuri.exe"
@@ -133,4 +134,28 @@ class WineGame(Game):
         self.close()
 
 
-__all__ = ["WinePrefix", "WineGame", "PACKAGE", "EXE", "copy_package"]
+# The scenarios of a run, by name (run.py runs them).
+SCENARIOS = {}
+
+
+def scenario(function):
+    SCENARIOS[function.__name__] = function
+    return function
+
+
+def settled_title(game):
+    """The title once every logo letter has come down and landed."""
+    game.wait_for_screen(lambda s: screens.is_title(s) and all(screens.letter_shown(s, i) for i in range(1, 6)),
+                         25, "the title with all five letters")
+    time.sleep(1)
+    return game.screenshot()
+
+
+def same_picture(shot, reference, what):
+    difference = shot.difference(reference, 0, 0, 640, 480)
+    check(difference < 0.5, f"{what}: the window differs from the Linux program's by {difference:.2f} "
+                            "on average per channel")
+
+
+__all__ = ["WinePrefix", "WineGame", "PACKAGE", "EXE", "copy_package", "SCENARIOS", "scenario",
+           "settled_title", "same_picture"]

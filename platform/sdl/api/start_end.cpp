@@ -3,7 +3,6 @@
 // the window as a whole.
 #include "platform/sdl/api/api.h"
 
-#include "platform/common/report.h"
 #include "platform/platform.h"
 #include "platform/sdl/api/teardown.h"
 #include "platform/sdl/api/video.h"
@@ -36,9 +35,10 @@ void SetGameIcon(SDL_Window* window) {
 }
 
 // Starts every part in turn, each registering its end; false with the reason
-// at the first that cannot start.
-bool StartParts(std::string& reason) {
-    if (!AcquireInstanceLock(reason)) {
+// at the first that cannot start (`anotherCopy` true when that is the lock
+// another copy of the game holds).
+bool StartParts(std::string& reason, bool& anotherCopy) {
+    if (!AcquireInstanceLock(reason, anotherCopy)) {
         return false;
     }
     OnTeardown(ReleaseInstanceLock);
@@ -94,9 +94,15 @@ int InitPlatform() {
     }
     sdl::StartClock();
     std::string reason;
-    if (!sdl::StartParts(reason)) {
-        platform::ReportLine(reason);
+    bool anotherCopy = false;
+    if (!sdl::StartParts(reason, anotherCopy)) {
+        // Said once the half-made window is gone.
         sdl::TearDown();
+        if (anotherCopy) {
+            sdl::ReportAlreadyRunning(reason);
+        } else {
+            sdl::ReportFailedStart(reason);
+        }
         return -1;
     }
     sdl::started = true;
@@ -127,7 +133,12 @@ int WaitForAnyInput() {
 }
 
 int EndPlatform() {
+    const bool wasStarted = sdl::started;
     sdl::TearDown();
     sdl::started = false;
+    if (wasStarted) {
+        // A record the screen called new and the disk did not take.
+        sdl::ShowUnkeptRecord();
+    }
     return 0;
 }

@@ -24,13 +24,14 @@ struct WindowState {
     bool windowed = true;          // ChangeWindowMode: windowed, or full screen from the start
     WindowSettings plain;          // its last size and place while it was neither full screen,
                                    // maximised nor minimised (what is saved at the end)
+    bool screenSized = false;      // full screen as a window of the screen's size (no window manager)
 };
 
 WindowState state;
 
 bool FullScreenNow() {
     return state.window != nullptr &&
-           ((SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0 ||
+           (state.screenSized || (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0 ||
             WindowManagerMadeFullScreen(state.window));
 }
 
@@ -102,8 +103,58 @@ SDL_Rect OnTheDisplays(const WindowSettings& settings) {
     return place;
 }
 
+// The place kept is the inside of the window. A window manager that frames
+// a new window at that place puts its frame there (the inside then lies
+// lower and to the right by the frame's size): once the window is shown
+// and SDL knows where the window manager put it and how large its frame
+// is, a window away from its place is moved back, frame and all.
+void PutBackInPlace() {
+    if (FullScreenNow() || (SDL_GetWindowFlags(state.window) & SDL_WINDOW_MAXIMIZED) != 0) {
+        return;
+    }
+    SDL_PumpEvents();
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(state.window, &x, &y);
+    if (x != state.plain.x || y != state.plain.y) {
+        SDL_SetWindowPosition(state.window, state.plain.x, state.plain.y);
+    }
+}
+
 void ShowPointer() {
     SDL_ShowCursor(FullScreenNow() ? SDL_DISABLE : SDL_ENABLE);
+}
+
+// The window moved and sized to cover the display it is on.
+void CoverDisplay() {
+    SDL_Rect bounds{};
+    const int display = SDL_GetWindowDisplayIndex(state.window);
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0) {
+        return;
+    }
+    state.screenSized = true;
+    SDL_SetWindowPosition(state.window, bounds.x, bounds.y);
+    SDL_SetWindowSize(state.window, bounds.w, bounds.h);
+}
+
+// Full screen with no window manager to carry out SDL's request: the window
+// itself moved and sized to cover its display, and on leaving given back
+// the size and place it had (SDL's own full screen of a window that started
+// in it is left first).
+void ToggleScreenSized(bool leaving) {
+    if (leaving) {
+        if ((SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0) {
+            SDL_SetWindowFullscreen(state.window, 0);
+        }
+        state.screenSized = false;
+        SDL_SetWindowSize(state.window, state.plain.width, state.plain.height);
+        SDL_SetWindowPosition(state.window, state.plain.x, state.plain.y);
+    } else {
+        KeepPlainGeometry();
+        CoverDisplay();
+    }
+    ShowPointer();
+    ShowLastFrame();
 }
 
 }  // namespace
@@ -128,8 +179,7 @@ bool OpenWindow(Uint32 pathFlags, std::string& reason) {
     // The window is made where it belongs (moving or resizing a window on
     // X11 waits up to 0.1 s each for the window manager), and in full screen
     // from the start when it was left so: SDL then keeps the windowed size
-    // and place for leaving it, and full screen holds without a window
-    // manager too.
+    // and place for leaving it.
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | pathFlags;
     if ((remembered && settings.fullScreen) || !state.windowed) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -149,12 +199,20 @@ bool OpenWindow(Uint32 pathFlags, std::string& reason) {
         SDL_SetWindowPosition(state.window, place.x, place.y);
     }
     state.plain = WindowSettings{place.x, place.y, place.w, place.h, false};
+    state.screenSized = false;
+    if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0 && NoWindowManager(state.window)) {
+        // Nobody would carry out SDL's full screen: the window covers the
+        // display itself, and keeps its place for leaving.
+        SDL_SetWindowFullscreen(state.window, 0);
+        CoverDisplay();
+    }
     return true;
 }
 
 void ShowGameWindow() {
     SDL_ShowWindow(state.window);
     ShowPointer();
+    PutBackInPlace();
 }
 
 void KeepWindowSettings() {
@@ -181,6 +239,11 @@ void ToggleFullScreen() {
         return;
     }
     const bool leaving = FullScreenNow();
+    if (NoWindowManager(state.window)) {
+        ToggleScreenSized(leaving);
+        return;
+    }
+    state.screenSized = false;
     if (leaving && (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) == 0) {
         // Full screen by the window manager's command: SDL must first know
         // it is full screen before it can ask for the window back.

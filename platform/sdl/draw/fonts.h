@@ -34,6 +34,17 @@ int FaceWeight(const std::string& faceName);
 // Forgets every resolution (at EndPlatform).
 void ForgetFaces();
 
+// What the player can do when no face is found at all, for the line said at
+// start-up: each system's own advice.
+std::string MissingFontsAdvice();
+
+// ---- fonts_system_<target>.cpp, for fonts_shipped.cpp ----------------------
+
+// The faces the system itself has that stand in for a shipped font file
+// missing from fonts/ (named as in fonts/), best first: on Windows its
+// Japanese faces in the Windows fonts folder; none in a browser.
+std::vector<FaceFile> SystemFacesFor(const std::string& shippedFile);
+
 }  // namespace sdl
 
 #endif

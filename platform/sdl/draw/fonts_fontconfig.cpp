@@ -228,4 +228,8 @@ void ForgetFaces() {
     FcFini();
 }
 
+std::string MissingFontsAdvice() {
+    return "install fonts-vlgothic or fonts-noto-cjk";
+}
+
 }  // namespace sdl

@@ -10,6 +10,8 @@
 // Any other name gets Noto Sans CJK JP, as fontconfig's Japanese sans would
 // on Linux. A text a face cannot draw whole goes to the shipped face that
 // can (M PLUS 1 has no halfwidth katakana), the closest in weight first.
+// A shipped file that is missing gives way to the system's own faces
+// (fonts_system_<target>.cpp: on Windows, Meiryo, Yu Gothic, MS Gothic).
 #include "platform/sdl/draw/fonts.h"
 
 #include "platform/sdl/files/files.h"
@@ -68,6 +70,12 @@ FaceFile FaceOf(const ShippedFile& shipped) {
     if (FileExists(path)) {
         face.path = path;
         face.family = shipped.family;
+        return face;
+    }
+    for (const FaceFile& system : SystemFacesFor(shipped.file)) {
+        if (FileExists(system.path)) {
+            return system;
+        }
     }
     return face;
 }

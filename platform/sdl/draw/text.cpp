@@ -435,7 +435,7 @@ bool StartText(std::string& reason) {
     // start-up. The game still runs: its pictures carry most of what a player
     // reads, and a text without a face is simply not drawn.
     if (ResolveFace(text.defaultFont.face).path.empty()) {
-        platform::ReportLine("no font found, texts will not show (install fonts-vlgothic or fonts-noto-cjk)");
+        platform::ReportLine("no font found, texts will not show (" + MissingFontsAdvice() + ")");
     }
     return true;
 }

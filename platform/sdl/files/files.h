@@ -23,13 +23,16 @@ namespace sdl {
 
 // ---- folders_<target>.cpp -------------------------------------------------
 
-// A working folder that holds 素材/ and 音楽/ is used as it is (a portable
-// folder). Otherwise the pictures and sounds come from ../share/niku-matsuri
-// beside the executable, and the game runs in the per-user data folder
-// ($XDG_DATA_HOME/niku-matsuri, made when missing). False, with one line on
-// stderr naming where it looked, when neither holds them. Called by the
+// Chooses the game's folder: the working folder when it holds 素材/ and
+// 音楽/ (a portable folder), else the program's own folder when it holds
+// them, else the installed data beside the program (on Linux
+// ../share/niku-matsuri; the browser has its package). The game then runs
+// in the folder its best weight is kept in: the game's folder when the
+// player may write there, else the per-user data folder (made when
+// missing), said in one line on stderr. False with the reason (one line,
+// naming where it looked) when no folder holds the content. Called by the
 // program before InitPlatform.
-bool ChooseGameFolders();
+bool ChooseGameFolders(std::string& reason);
 // A file of the pictures and sounds, given relative to their root (a decoded
 // game path such as "素材/back.png"), as a path to open; an absolute path is
 // returned as it is.
@@ -62,8 +65,8 @@ void StoreKeptSettings();
 // ---- lock_<target>.cpp ----------------------------------------------------
 
 // Takes the single-instance lock; false with the reason when another copy
-// holds it or the file cannot be opened.
-bool AcquireInstanceLock(std::string& reason);
+// holds it (then `anotherCopy` is true) or the lock cannot be made.
+bool AcquireInstanceLock(std::string& reason, bool& anotherCopy);
 // Releases the lock (closes the file).
 void ReleaseInstanceLock();
 

@@ -32,15 +32,15 @@ bool IsFolder(const std::string& path) {
 
 }  // namespace
 
-bool ChooseGameFolders() {
+bool ChooseGameFolders(std::string& reason) {
     const std::string content = ContentRoot;
     if (!IsFolder(content + "/素材") || !IsFolder(content + "/音楽")) {
-        platform::ReportLine("cannot start: the pictures and sounds (素材/ and 音楽/) are not in " + content +
-                             ": the page did not load the game's data");
+        reason = "cannot start: the pictures and sounds (素材/ and 音楽/) are not in " + content +
+                 ": the page did not load the game's data";
         return false;
     }
     if (chdir(KeptFolder) != 0) {
-        platform::ReportLine(std::string("cannot start: cannot enter ") + KeptFolder + ": " + std::strerror(errno));
+        reason = std::string("cannot start: cannot enter ") + KeptFolder + ": " + std::strerror(errno);
         return false;
     }
     // settings.txt goes to /save/niku-matsuri/, where platform/common's

@@ -83,17 +83,16 @@ bool IsAbsolute(const std::string& path) {
 
 }  // namespace
 
-bool ChooseGameFolders() {
+bool ChooseGameFolders(std::string& reason) {
     contentRoot.clear();
     const std::wstring working = WorkingFolder();
     std::wstring game = working;
     if (!HoldsContent(game)) {
         game = ProgramFolder();
         if (game.empty() || !HoldsContent(game)) {
-            platform::ReportLine(
-                "cannot start: the pictures and sounds (素材\\ and 音楽\\) are neither in the working folder " +
-                platform::Narrow(working) + " nor beside the program in " +
-                (game.empty() ? std::string("its folder") : platform::Narrow(game)));
+            reason = "cannot start: the pictures and sounds (素材\\ and 音楽\\) are neither in the working folder " +
+                     platform::Narrow(working) + " nor beside the program in " +
+                     (game.empty() ? std::string("its folder") : platform::Narrow(game));
             return false;
         }
     }
@@ -102,15 +101,16 @@ bool ChooseGameFolders() {
         const std::string data = platform::DataFolder();
         std::string why;
         if (!platform::MakeFolders(data, why)) {
-            platform::ReportLine("cannot start: no folder for the best weight: " + why);
+            reason = "cannot start: no folder for the best weight: " + why;
             return false;
         }
+        platform::ReportLine("the game folder " + platform::Narrow(game) +
+                             " cannot be written: the best weight is kept in " + data);
         kept = platform::Widen(data);
         contentRoot = platform::Narrow(game);
     }
     if (kept != working && !SetCurrentDirectoryW(kept.c_str())) {
-        platform::ReportLine("cannot start: cannot enter " + platform::Narrow(kept) + ": " +
-                             platform::ErrorText(GetLastError()));
+        reason = "cannot start: cannot enter " + platform::Narrow(kept) + ": " + platform::ErrorText(GetLastError());
         contentRoot.clear();
         return false;
     }

@@ -49,7 +49,8 @@ std::string LockPath(std::string& reason) {
 
 }  // namespace
 
-bool AcquireInstanceLock(std::string& reason) {
+bool AcquireInstanceLock(std::string& reason, bool& anotherCopy) {
+    anotherCopy = false;
     if (lockDescriptor >= 0) {
         return true;
     }
@@ -66,6 +67,7 @@ bool AcquireInstanceLock(std::string& reason) {
         int error = errno;
         close(fd);
         if (error == EWOULDBLOCK) {
+            anotherCopy = true;
             reason = "another copy of the game is already running (lock " + path + ")";
         } else {
             reason = "cannot lock " + path + ": " + std::strerror(error);

@@ -49,11 +49,13 @@ bool held = false;
 
 }  // namespace
 
-bool AcquireInstanceLock(std::string& reason) {
+bool AcquireInstanceLock(std::string& reason, bool& anotherCopy) {
+    anotherCopy = false;
     if (held) {
         return true;
     }
     if (RequestTabLock() == 0) {
+        anotherCopy = true;
         reason = "the game is already open in another tab of this browser";
         return false;
     }

@@ -37,7 +37,8 @@ std::wstring MutexName() {
 
 }  // namespace
 
-bool AcquireInstanceLock(std::string& reason) {
+bool AcquireInstanceLock(std::string& reason, bool& anotherCopy) {
+    anotherCopy = false;
     if (held != nullptr) {
         return true;
     }
@@ -49,6 +50,7 @@ bool AcquireInstanceLock(std::string& reason) {
     }
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
         CloseHandle(mutex);
+        anotherCopy = true;
         reason = "another copy of the game is already running (lock " + platform::Narrow(name) + ")";
         return false;
     }

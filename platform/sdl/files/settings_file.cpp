@@ -1,6 +1,9 @@
 // settings.txt: $XDG_CONFIG_HOME/niku-matsuri/settings.txt (or under
 // ~/.config), read once at start-up and replaced whole whenever a part of it
-// changes (the mute at M, the window at the end).
+// changes (the mute at M, the window at the end). Without a configuration
+// folder (no HOME, no XDG_CONFIG_HOME) it is kept in the data folder
+// ($XDG_DATA_HOME/niku-matsuri), else beside the best weight in the folder
+// the game runs in, said in one line on stderr.
 //
 // Earlier versions kept the mute in a file of its own beside it, "mute"
 // ("1" muted, "0" not). Such a file is read once, its choice written into
@@ -20,14 +23,26 @@ namespace {
 struct KeptState {
     Settings settings;      // as read, then as changed
     bool mayWrite = true;   // false when the file found is one we must leave alone
+    std::string folder;     // where settings.txt is kept
 };
 
 KeptState kept;
 
-// A file of the configuration folder (empty when there is none).
+// The folder settings.txt is kept in (see above).
+std::string SettingsFolder() {
+    std::string folder = platform::ConfigFolder();
+    if (!folder.empty()) {
+        return folder;
+    }
+    folder = platform::DataFolder();
+    platform::ReportLine("no HOME for the settings: they are kept in " +
+                         (folder.empty() ? std::string("the game's folder, beside the best weight") : folder));
+    return folder.empty() ? std::string(".") : folder;
+}
+
+// A file of the settings' folder.
 std::string ConfigFile(const char* name) {
-    const std::string folder = platform::ConfigFolder();
-    return folder.empty() ? std::string() : folder + "/" + name;
+    return kept.folder + "/" + name;
 }
 
 // What reading settings.txt found.
@@ -41,9 +56,6 @@ enum class Found {
 
 Found ReadSettings(Settings& settings) {
     const std::string path = ConfigFile("settings.txt");
-    if (path.empty()) {
-        return Found::Missing;
-    }
     std::string text;
     std::string why;
     const platform::SmallFileFound found = platform::ReadSmallFile(path, SettingsMaxBytes, text, why);
@@ -74,8 +86,7 @@ bool ReadOldMuteFile(const std::string& path, bool& muted) {
 }
 
 bool WriteSettings(std::string& why) {
-    const std::string folder = platform::ConfigFolder();
-    return platform::MakeFolders(folder, why) &&
+    return platform::MakeFolders(kept.folder, why) &&
            platform::ReplaceFile(ConfigFile("settings.txt"), FormatSettings(kept.settings), why);
 }
 
@@ -83,11 +94,12 @@ bool WriteSettings(std::string& why) {
 
 void LoadKeptSettings() {
     kept = KeptState{};
+    kept.folder = SettingsFolder();
     const Found found = ReadSettings(kept.settings);
     kept.mayWrite = found != Found::Unusable;
     const std::string oldMute = ConfigFile("mute");
     bool muted = false;
-    if (kept.mayWrite && !oldMute.empty() && ReadOldMuteFile(oldMute, muted)) {
+    if (kept.mayWrite && ReadOldMuteFile(oldMute, muted)) {
         kept.settings.muted = muted;
         std::string why;
         if (WriteSettings(why)) {
@@ -103,8 +115,8 @@ Settings& KeptSettings() {
 }
 
 void StoreKeptSettings() {
-    if (!kept.mayWrite || platform::ConfigFolder().empty()) {
-        return;  // a file to leave alone, or no place to keep one
+    if (!kept.mayWrite) {
+        return;  // a file to leave alone
     }
     std::string why;
     if (!WriteSettings(why)) {

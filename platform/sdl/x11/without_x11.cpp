@@ -18,6 +18,11 @@ bool WindowManagerMadeFullScreen(SDL_Window* /*window*/) {
     return false;
 }
 
+// Whether a window manager runs: not known, so SDL's full screen is trusted.
+bool NoWindowManager(SDL_Window* /*window*/) {
+    return false;
+}
+
 // Whether the X server sent anything: not known, so the events are always
 // asked for.
 bool XServerSentNothing(SDL_Window* /*window*/) {

@@ -24,6 +24,12 @@ void SendKeysHeldAtStart(SDL_Window* window);
 // window).
 bool WindowManagerMadeFullScreen(SDL_Window* window);
 
+// True when the window is on X11 and no window manager runs there (none has
+// set _NET_SUPPORTING_WM_CHECK on the root window): nobody then carries out
+// SDL's requests for full screen, and the window must be sized to the
+// screen by the game itself.
+bool NoWindowManager(SDL_Window* window);
+
 // True when the window is on X11 and the X server sent SDL's connection
 // nothing that SDL has not taken yet: Xlib's queue is empty after one read,
 // without waiting, of what the connection holds. False on any other video
