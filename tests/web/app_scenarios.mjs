@@ -20,9 +20,16 @@ async function keptOffline(visit) {
                   "the service worker to take the page");
 }
 
+// A copy of the site as if built a minute ago: the server's times have
+// whole seconds, and a rebuild in the same second as the first build would
+// look unchanged to the browser.
 function copyOfSite() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "niku-web-site-"));
   fs.cpSync(SITE, dir, { recursive: true });
+  const before = Date.now() / 1000 - 60;
+  for (const name of fs.readdirSync(dir)) {
+    fs.utimesSync(path.join(dir, name), before, before);
+  }
   return dir;
 }
 
