@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # The game in a browser: builds it for WebAssembly and writes a folder that
 # any static web server can serve, build-web/site/ (the page, the script,
-# the wasm, and the pictures, sounds and fonts in one data package).
+# the wasm, the pictures, sounds and fonts in one data package, the web app
+# manifest with its icons, and the service worker that keeps the whole site
+# for playing offline), and the same as build-web/niku-matsuri-web.zip
+# (index.html at its root, relative paths only: a game-hosting site's HTML5
+# upload).
 #
 #   ./web.sh          set up (apt), build, write build-web/site/
 #   ./web.sh serve    the same, then serve it on http://127.0.0.1:8000/
@@ -60,15 +64,41 @@ build_site() {
 
     echo "== The site (build-web/site)"
     package "$content" "$out/fonts" "$out/package"
+    icons "$out/icons"
     mkdir -p "$site"
     local file
     for file in "$root"/packaging/web/*.html "$root"/packaging/web/*.css "$root"/packaging/web/*.js \
+                "$root"/packaging/web/*.webmanifest "$out"/icons/*.png \
                 "$out/game/game/niku-matsuri.js" "$out/game/game/niku-matsuri.wasm" \
                 "$out/package/niku-matsuri.data" "$out/package/niku-matsuri-data.js" \
                 "$content/niku-matsuri.png"; do
         cmp -s "$file" "$site/$(basename "$file")" || cp "$file" "$site/"
     done
-    echo "Built $site: $(du -sh "$site" | cut -f1)"
+    # The list of the site's files and the service worker that keeps them
+    # (named after the build: a hash of every file), written last.
+    python3 "$root/tools/web/offline.py" "$site" >/dev/null
+    python3 "$root/tools/web/zip_site.py" "$site" "$out/niku-matsuri-web.zip"
+    echo "Built $site: $(du -sh "$site" | cut -f1), and $out/niku-matsuri-web.zip"
+}
+
+# The icons of the page and of the app installed from it, drawn from the
+# game's own icon (content/icon/) into $1: 192 and 512 pixels as it is, a
+# maskable 512 (the badge inside the middle 80 %, which any mask shape
+# leaves whole, on the badge's dark brown) and the 180-pixel icon an
+# iPhone's home screen takes (the same, since it rounds the corners off).
+icons() {
+    local dir=$1 svg=$root/content/icon/niku-matsuri.svg size
+    mkdir -p "$dir"
+    for size in 192 512; do
+        [ "$dir/icon-$size.png" -nt "$svg" ] ||
+            rsvg-convert --width=$size --height=$size --output="$dir/icon-$size.png" "$svg"
+    done
+    [ "$dir/icon-maskable-512.png" -nt "$svg" ] ||
+        rsvg-convert --width=400 --height=400 --page-width=512 --page-height=512 --left=56 --top=56 \
+            --background-color='#7a3a06' --output="$dir/icon-maskable-512.png" "$svg"
+    [ "$dir/apple-touch-icon.png" -nt "$svg" ] ||
+        rsvg-convert --width=150 --height=150 --page-width=180 --page-height=180 --left=15 --top=15 \
+            --background-color='#7a3a06' --output="$dir/apple-touch-icon.png" "$svg"
 }
 
 # The data package (niku-matsuri.data and the script that loads it) in $3:

@@ -1,6 +1,9 @@
 // The page around the game in a browser: the program's settings (Module),
-// the picture's size, the first key before any sound, full screen, and what
-// the page says while loading, when the game ends and when it fails.
+// the state of the page (loading, running, ended), the sound, and what the
+// page says while loading, while the game waits, when it ends and when it
+// fails. Beside it: keys.js (the first key, full screen, the bar's
+// buttons), picture.js (the picture's size), loading.js (the download),
+// offline.js (the service worker) and touch.js (touch play).
 //
 // The game itself is the same program as on the desktop (niku-matsuri.js
 // and .wasm, its pictures, sounds and fonts in niku-matsuri.data); it never
@@ -8,57 +11,43 @@
 // browser where a browser differs from a desktop:
 // - Sound may start only after the player has pressed a key or touched the
 //   page, so the page asks for that first key itself (and keeps it from the
-//   game, which would take it as a choice on the title).
+//   game, which would take it as a choice on the title). A hidden tab is
+//   silent, as the game behind a minimised window is still.
 // - Full screen may be asked for only in the handler of the key or click
 //   that wants it, so F11 and Alt+Enter are the page's, as they are the
 //   window's (never the game's) on the desktop.
-// - The picture is sized here to the largest 4:3 rectangle the window has
-//   room for; the game's platform enlarges its 640 x 480 frames to it by the
-//   largest whole multiple and smooths the rest of the way, as on the desktop.
+// - The picture is sized to the largest 4:3 rectangle the window has room
+//   for, in the screen's own pixels; the game's platform enlarges its
+//   640 x 480 frames to it by the largest whole multiple and smooths the
+//   rest of the way, as on the desktop.
+// - A page has no window title: what the desktop's title says (that the
+//   next key ends the game) the page says over the picture, and the tab
+//   keeps the page's own title.
 // - When the game ends, the page says so and offers another game.
 "use strict";
 
 var NikuPage = (function () {
-  var stage = document.getElementById("stage");
-  var picture = document.getElementById("picture");
   var canvas = document.getElementById("canvas");
-  var bar = document.getElementById("bar");
   var notice = document.getElementById("notice");
   var noticeText = document.getElementById("notice-text");
+  var note = document.getElementById("note");
 
   // loading -> running -> ended; `pressed` once the player has given the
-  // first key or touch, which lets sound start.
+  // first key or touch, which lets sound start; `ending` while the game
+  // waits for the key that ends it; `help` while the page shows how to add
+  // the game to the home screen.
   var state = "loading";
   var pressed = false;
-  var progress = "";
-  var extraNotes = [];
+  var ending = false;
+  var help = false;
+  var loaded = { bytes: 0, total: 0 };
   var errorLines = [];
-
-  // ---- the picture's size --------------------------------------------------
-
-  // The largest 4:3 rectangle of whole CSS pixels (a multiple of 4 x 3) that
-  // fits above the bar. The canvas's own pixels are its CSS size times the
-  // device's pixel ratio (SDL takes them so), which is a whole number for
-  // the usual ratios (1, 1.25, 1.5, 2, 3).
-  function fit() {
-    var style = getComputedStyle(stage);
-    var width = stage.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
-    var height = stage.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom) - bar.offsetHeight;
-    var unit = Math.max(1, Math.floor(Math.min(width / 4, height / 3)));
-    var w = 4 * unit + "px";
-    var h = 3 * unit + "px";
-    picture.style.width = canvas.style.width = w;
-    picture.style.height = canvas.style.height = h;
-  }
-  // Before the game's own listener (SDL's, which reads the canvas's new CSS
-  // size when the window changes size), since this one is added first.
-  window.addEventListener("resize", fit);
-  fit();
+  var whenRunning = [];
 
   // ---- what the page says --------------------------------------------------
 
   function say(html, withButton) {
-    noticeText.innerHTML = html + extraNotes.map(function (n) { return "<br><small>" + n + "</small>"; }).join("");
+    noticeText.innerHTML = html;
     if (withButton) {
       var button = document.createElement("button");
       button.type = "button";
@@ -78,12 +67,31 @@ var NikuPage = (function () {
 
   function showState() {
     if (state === "loading") {
-      say("読み込み中…" + (progress ? " " + progress : "") + "<br><small>Loading…</small>");
-    } else if (state === "running" && !pressed) {
+      var fraction = loaded.total > 0 ? Math.min(1, loaded.bytes / loaded.total) : 0;
+      say("読み込み中… " + Math.floor(100 * fraction) + "%<br><small>Loading…</small><br>" +
+          '<progress id="progress" max="1" value="' + fraction + '"></progress>');
+    } else if (state === "ended") {
+      return;
+    } else if (help) {
+      say("共有ボタンから「ホーム画面に追加」: ブラウザーのバーなしで、オフラインでも遊べます" +
+          "<br><small>Share, then Add to Home Screen: the game then plays without the browser's bars, offline too</small>",
+          { label: "OK", action: function () { help = false; showState(); } });
+    } else if (!pressed) {
       say("キーを押すか画面をタップしてください<br><small>Press a key or tap to play — the sound starts then</small>");
-    } else if (state === "running") {
+    } else if (ending) {
+      say("何かキーを押すか画面をタップすると終了します<br><small>The next key or tap ends the game</small>");
+    } else {
       notice.hidden = true;
     }
+  }
+
+  // One line under the picture, in place of the keys, until the platform
+  // takes it back (an empty line).
+  function showNote(text) {
+    note.textContent = text;
+    note.title = text;
+    note.hidden = !text;
+    document.body.classList.toggle("noted", !!text);
   }
 
   function playAgain() {
@@ -111,136 +119,49 @@ var NikuPage = (function () {
     ended(-1);
   }
 
+  // ---- the window's title --------------------------------------------------
+
+  // The game's platform sets the title of its window (document.title in a
+  // page) to say what it does; the tab keeps the page's title, and the page
+  // shows the one thing the title tells that the player must know: after
+  // Escape, that the next key ends the game.
+  var titleProperty = Object.getOwnPropertyDescriptor(Document.prototype, "title");
+  Object.defineProperty(document, "title", {
+    configurable: true,
+    get: function () { return titleProperty.get.call(document); },
+    set: function (text) {
+      var waiting = /何かキーを押すと終了/.test(String(text));
+      if (waiting !== ending) {
+        ending = waiting;
+        showState();
+      }
+    },
+  });
+
   // ---- the first key, sound, full screen -----------------------------------
 
-  function resumeSound() {
+  function audioContext() {
     var sdl = Module["SDL2"];
-    if (sdl && sdl.audioContext && sdl.audioContext.state === "suspended") {
-      sdl.audioContext.resume();
+    return sdl && sdl.audioContext;
+  }
+
+  function resumeSound() {
+    var context = audioContext();
+    if (context && context.state === "suspended" && !document.hidden) {
+      context.resume();
     }
   }
 
-  function toggleFullScreen() {
-    if (document.fullscreenElement) {
-      document.exitFullscreen();
-    } else if (document.documentElement.requestFullscreen) {
-      document.documentElement.requestFullscreen({ navigationUI: "hide" }).catch(function () {});
-    }
-  }
-
-  // Keys the page took from the game: their releases are the page's too.
-  var keptFromGame = {};
-
-  // The player's own key (not one the page made for a touch or a button).
-  window.addEventListener("keydown", function (event) {
-    if (!event.isTrusted) {
-      return;
-    }
-    if (state === "ended") {
-      if (event.code === "Enter" || event.code === "Space") {
-        playAgain();
-      }
-      return;
-    }
-    var fullScreenKey = event.code === "F11" || (event.altKey && (event.code === "Enter" || event.code === "NumpadEnter"));
-    var first = !pressed && !event.repeat;
-    if (fullScreenKey || first) {
-      event.preventDefault();
-      event.stopImmediatePropagation();
-      keptFromGame[event.code] = true;
-    }
-    if (fullScreenKey && !event.repeat) {
-      toggleFullScreen();
-    }
-    if (first) {
-      firstPress();
-    }
-  }, true);
-  window.addEventListener("keyup", function (event) {
-    if (event.isTrusted && keptFromGame[event.code]) {
-      delete keptFromGame[event.code];
-      event.preventDefault();
-      event.stopImmediatePropagation();
-    }
-  }, true);
-
-  // A touch or a click lets sound start as a key does: the whole of that
-  // first touch is the page's; after it, touches are the game's (touch.js).
-  var swallowing = {};
-  function pointerFirst(event) {
-    if (!event.isTrusted || state === "ended" || event.target.closest("button")) {
-      return;
-    }
-    if (!pressed) {
-      swallowing[event.pointerId] = true;
-      // A mouse button lets sound start as it goes down, a touch only as
-      // it lifts (pointerEnd).
-      firstPress(event.pointerType === "mouse");
-    }
-    if (swallowing[event.pointerId]) {
-      event.preventDefault();
-      event.stopImmediatePropagation();
-    }
-  }
-  function pointerEnd(event) {
-    if (swallowing[event.pointerId]) {
-      delete swallowing[event.pointerId];
-      event.stopImmediatePropagation();
-      // A touch lets sound start only as it lifts.
+  // A hidden tab is silent (the game waits there, as behind a minimised
+  // window); shown again, the music goes on from where it stopped.
+  document.addEventListener("visibilitychange", function () {
+    var context = audioContext();
+    if (context && document.hidden && context.state === "running") {
+      context.suspend();
+    } else if (pressed) {
       resumeSound();
     }
-  }
-  function touchFirst(event) {
-    if (Object.keys(swallowing).length > 0) {
-      event.preventDefault();
-      event.stopImmediatePropagation();
-    }
-  }
-  window.addEventListener("pointerdown", pointerFirst, true);
-  window.addEventListener("pointermove", touchFirst, true);
-  window.addEventListener("pointerup", pointerEnd, true);
-  window.addEventListener("pointercancel", pointerEnd, true);
-  ["touchstart", "touchmove", "touchend", "mousedown", "mouseup"].forEach(function (type) {
-    window.addEventListener(type, touchFirst, { capture: true, passive: false });
   });
-
-  function firstPress(soundNow) {
-    pressed = true;
-    if (soundNow !== false) {
-      resumeSound();
-    }
-    showState();
-    canvas.focus();
-  }
-
-  document.getElementById("full-button").addEventListener("click", function () {
-    toggleFullScreen();
-    firstPress();
-  });
-
-  // Presses a key for the game, as the keyboard would: down, held for about
-  // 100 ms (longer than a frame, so that the game's next look at the keys
-  // sees it), then up. `code` and `key` are the KeyboardEvent's.
-  function pressKey(code, key, holdMs) {
-    var down = new KeyboardEvent("keydown", { code: code, key: key, bubbles: true, cancelable: true });
-    window.dispatchEvent(down);
-    setTimeout(function () {
-      window.dispatchEvent(new KeyboardEvent("keyup", { code: code, key: key, bubbles: true, cancelable: true }));
-    }, holdMs === undefined ? 100 : holdMs);
-  }
-
-  document.getElementById("escape-button").addEventListener("click", function () {
-    if (!pressed) {
-      firstPress();
-    }
-    pressKey("Escape", "Escape");
-  });
-
-  // Nothing of the page scrolls or zooms under a finger.
-  document.addEventListener("touchmove", function (event) { event.preventDefault(); }, { passive: false });
-  document.addEventListener("gesturestart", function (event) { event.preventDefault(); });
-  document.addEventListener("dblclick", function (event) { event.preventDefault(); });
-  canvas.addEventListener("contextmenu", function (event) { event.preventDefault(); });
 
   window.addEventListener("error", function (event) {
     // The program's exit unwinds its stack by throwing ExitStatus; once the
@@ -264,24 +185,15 @@ var NikuPage = (function () {
       errorLines.push(text);
       console.warn(text);
     },
-    setStatus: function (text) {
-      var m = /\((\d+)\/(\d+)\)/.exec(text || "");
-      progress = m && +m[2] > 0 ? Math.floor(100 * m[1] / m[2]) + "%" : "";
-      if (state === "loading") {
-        showState();
-      }
-    },
     onRuntimeInitialized: function () {
       state = "running";
       showState();
+      whenRunning.forEach(function (then) { then(); });
     },
     onExit: ended,
     onAbort: function (what) { failed(String(what)); },
     // A line the platform wants the player to see (kept_files_web.js).
-    nikuNotice: function (text) {
-      extraNotes.push(escapeHtml(text));
-      showState();
-    },
+    nikuNotice: showNote,
   };
 
   // ?renderer=software or accelerated: the presenting path, as
@@ -300,6 +212,44 @@ var NikuPage = (function () {
     }
   }];
 
+  // The player's first key or touch: sound may start (at once, unless
+  // `soundNow` is false: a touch lets it start only as it lifts).
+  function firstPress(soundNow) {
+    pressed = true;
+    if (soundNow !== false) {
+      resumeSound();
+    }
+    showState();
+  }
+
   showState();
-  return { pressKey: pressKey, firstPressed: function () { return pressed; }, state: function () { return state; } };
+  return {
+    firstPress: firstPress,
+    firstPressed: function () { return pressed; },
+    resumeSound: resumeSound,
+    state: function () { return state; },
+    ending: function () { return ending; },
+    showHomeScreenHelp: function () {
+      help = true;
+      showState();
+    },
+    failed: failed,
+    // A script of the game's that did not load.
+    missing: function (script) { failed("cannot load " + script.getAttribute("src")); },
+    // The bytes of the first download so far, of `total` (loading.js).
+    progress: function (bytes, total) {
+      loaded = { bytes: bytes, total: total };
+      if (state === "loading") {
+        showState();
+      }
+    },
+    // Calls `then` once the game runs (everything it needs is loaded).
+    whenRunning: function (then) {
+      if (state === "running") {
+        then();
+      } else {
+        whenRunning.push(then);
+      }
+    },
+  };
 })();

@@ -9,7 +9,12 @@
 //
 // Where the browser keeps nothing for the page (storage turned off), the
 // game plays on and says once, on the page, that a record lasts only until
-// the page closes.
+// the page closes. A write-through that fails is tried once more on a new
+// connection to the store (clearing the site's storage while the page is
+// open closes the old one; the new one makes the store afresh and writes
+// every file into it); when that fails too (storage refused or full), the
+// page says so in one line, as the desktop says it on standard error, and
+// the next store tries again.
 Module["preRun"] = [].concat(Module["preRun"] || []);
 Module["preRun"].push(function () {
   FS.mkdir("/save");
@@ -17,7 +22,8 @@ Module["preRun"].push(function () {
   addRunDependency("niku-kept-files");
   FS.syncfs(true, function (error) {
     if (error) {
-      Module["nikuNotice"] && Module["nikuNotice"]("This browser keeps nothing for the page: the best weight lasts until the page closes.");
+      Module["nikuNotice"] && Module["nikuNotice"]("このブラウザーは記録を残しません: 最高体重はページを閉じるまで — " +
+                                                   "This browser keeps nothing for the page: the best weight lasts until the page closes.");
     }
     removeRunDependency("niku-kept-files");
   });
@@ -47,10 +53,18 @@ Module["preRun"].push(function () {
       return;
     }
     running = true;
-    FS.syncfs(false, function (error) {
+    writeThrough(true, function (error) {
       running = false;
       if (!error) {
         Module["nikuFilesKept"]++;
+        if (said) {
+          said = false;
+          Module["nikuNotice"] && Module["nikuNotice"]("");
+        }
+      } else if (!said) {
+        said = true;
+        Module["nikuNotice"] && Module["nikuNotice"]("記録を保存できませんでした — the browser did not keep the record: " +
+                                                     (error.message || error.name || error));
       }
       if (again) {
         again = false;
@@ -58,4 +72,21 @@ Module["preRun"].push(function () {
       }
     });
   };
+
+  // Whether the page has said that a store failed (said again only after
+  // one has succeeded).
+  var said = false;
+
+  // One sync of /save into IndexedDB; on an error, once more (when
+  // `retry`) after IDBFS's connection to the store is dropped.
+  function writeThrough(retry, done) {
+    FS.syncfs(false, function (error) {
+      if (error && retry) {
+        delete IDBFS.dbs["/save"];
+        writeThrough(false, done);
+      } else {
+        done(error);
+      }
+    });
+  }
 })();

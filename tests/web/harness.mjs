@@ -60,6 +60,7 @@ const TYPES = {
   ".wasm": "application/wasm",
   ".data": "application/octet-stream",
   ".png": "image/png",
+  ".webmanifest": "application/manifest+json",
 };
 
 // A static server of the site, as any would serve it: Last-Modified, and
@@ -148,14 +149,16 @@ export const WINDOW = { width: 640, height: 520 };
 export const WINDOW_TWICE = { width: 1280, height: 1000 };
 
 // One visit of the page: a fresh profile (storage of its own) unless an
-// earlier visit's context is given.
+// earlier visit's context is given. `prepare(visit)` runs before the page
+// is opened (to throttle its network, say).
 export class Visit {
-  constructor(browser, server, { viewport = WINDOW, context = null, query = "", calendar = null } = {}) {
+  constructor(browser, server, { viewport = WINDOW, context = null, query = "", calendar = null, prepare = null } = {}) {
     this.browser = browser;
     this.server = server;
     this.viewport = viewport;
     this.query = query;
     this.calendar = calendar;
+    this.prepare = prepare;
     this.givenContext = context;
     this.problems = []; // console errors, page errors, failed requests
   }
@@ -189,6 +192,9 @@ export class Visit {
       }
     });
     this.cdp = await this.page.createCDPSession();
+    if (this.prepare) {
+      await this.prepare(this);
+    }
     this.openedAt = Date.now();
     await this.page.goto(this.server.url + this.query);
     return this;

@@ -9,6 +9,8 @@ import path from "node:path";
 import { HOST_GAME, launchBrowser, ROOT, Server, SITE } from "./harness.mjs";
 import { Image } from "./image.mjs";
 import { SCENARIOS } from "./scenarios.mjs";
+import "./app_scenarios.mjs";
+import "./page_scenarios.mjs";
 
 // The desktop program's settled title (desktop_title.py under Xvfb), made
 // while the browser tests run.

@@ -9,21 +9,21 @@ import * as screens from "./screens.mjs";
 screens.usePictures(path.join(HOST_GAME, "素材"));
 
 export const SCENARIOS = {};
-function scenario(name, run) {
+export function scenario(name, run) {
   SCENARIOS[name] = run;
 }
 
 // ---- steps ----------------------------------------------------------------------
 
 // The page's first key, which lets the sound start and is not the game's.
-async function firstKey(visit, key = "Space") {
+export async function firstKey(visit, key = "Space") {
   await waitUntil(() => visit.value(`NikuPage.state() === "running"`), 30000, "the game to start");
   await visit.press(key);
   check(await visit.value("NikuPage.firstPressed()"), "the first key was not taken");
   check(await visit.value(`document.getElementById("notice").hidden`), "the notice still covers the picture");
 }
 
-async function startGame(visit) {
+export async function startGame(visit) {
   await visit.waitForScreen(screens.isTitle, 10000, "the title");
   await visit.press("Enter");
   await visit.waitForScreen(screens.isReady, 5000, "READY");
@@ -204,9 +204,17 @@ scenario("escape_then_a_key_ends_and_the_page_offers_another_game", async ({ bro
   try {
     await firstKey(visit);
     await visit.waitForScreen(screens.isTitle, 10000, "the title");
+    const pageTitle = "肉祭り — Niku Matsuri";
+    check((await visit.value("document.title")) === pageTitle, `the tab's title is ${await visit.value("document.title")}`);
     await visit.press("Escape");
     await sleep(300);
     check((await visit.value("NikuPage.state()")) === "running", "the game ended at Escape, before a key");
+    // Over the still picture, what the desktop's window title says: the
+    // next key ends the game; the tab keeps its title.
+    const waiting = await waitUntil(() => visit.value(`(() => { const n = document.getElementById("notice");
+      return !n.hidden && n.textContent; })()`), 3000, "the page to say that a key ends the game");
+    check(/終了します/.test(waiting) && /next key or tap ends the game/.test(waiting), `after Escape the page says: ${waiting}`);
+    check((await visit.value("document.title")) === pageTitle, `after Escape the tab's title is ${await visit.value("document.title")}`);
     await visit.press("Space");
     await waitUntil(() => visit.value(`NikuPage.state() === "ended"`), 5000, "the game's end");
     const text = await visit.value(`document.getElementById("notice").textContent`);
@@ -230,7 +238,7 @@ scenario("a_second_tab_is_refused_and_a_hidden_tab_pauses", async ({ browser, se
     const second = await new Visit(browser, server, { context: first.context }).open();
     await waitUntil(() => second.value(`NikuPage.state() === "ended"`), 30000, "the second tab to give up");
     const text = await second.value(`document.getElementById("notice").textContent`);
-    check(/another tab/.test(text), `the second tab says: ${text}`);
+    check(/別のタブ/.test(text) && /another tab/.test(text), `the second tab says: ${text}`);
     check(await first.value("document.hidden"), "the first tab is not hidden behind the second");
     const framesHidden = (await first.probe()).frames;
     await sleep(1000);

@@ -8,10 +8,15 @@
 // our own scaler (SwiftShader, llvmpipe), and tells which when asked for a
 // context that must not be the slow kind (failIfMajorPerformanceCaveat) or,
 // where it does not, by the rasteriser's name. On the device, frames go
-// through SDL's renderer on WebGL (the accelerated path); without one, the
-// software path draws them into the canvas's plain pixels, at the canvas's
-// size in CSS pixels (SDL's plain framebuffer in a browser has that size),
-// and the browser enlarges them on a high-density screen.
+// through SDL's renderer on WebGL (the accelerated path), into the canvas's
+// pixels, which SDL makes its CSS size times the pixel ratio; without one,
+// the software path draws them into the canvas's plain pixels. SDL's plain
+// framebuffer in a browser has the size of its window, which SDL counts in
+// CSS pixels: so that it has the screen's own pixels too, SDL's window is
+// then the page's #canvas-pixels, an element whose CSS pixels stand for the
+// screen's, and the page gives the canvas as many (packaging/web/picture.js).
+// A page without that element gets a framebuffer of the canvas's CSS size,
+// which the browser enlarges on a high-density screen.
 // NIKU_MATSURI_RENDERER, when the page sets it, still decides.
 #include "platform/sdl/api/video.h"
 
@@ -46,6 +51,17 @@ EM_JS(int, BrowserHasGraphicsDevice, (), {
     }
 });
 
+// On the software path: SDL's window (the element SDL sizes itself by, which
+// it names "#canvas") becomes the page's #canvas-pixels, and the page sets
+// the canvas's pixels itself. Nothing changes on a page without them.
+EM_JS(void, WindowIsCanvasPixels, (), {
+    var pixels = document.getElementById("canvas-pixels");
+    if (pixels && Module["nikuPagePixels"]) {
+        specialHTMLTargets["#canvas"] = pixels;
+        Module["nikuPagePixels"]();
+    }
+});
+
 }  // namespace
 
 bool StartVideo(std::string& reason) {
@@ -55,9 +71,10 @@ bool StartVideo(std::string& reason) {
         setenv("NIKU_MATSURI_RENDERER", wanted, 1);
     }
     if (std::strcmp(wanted, "accelerated") != 0) {
-        // The plain framebuffer has the canvas's size in CSS pixels: the
-        // canvas must have no more pixels than that.
+        // The plain framebuffer has the size of SDL's window in CSS
+        // pixels, one pixel each: the canvas must have no more than that.
         SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "1");
+        WindowIsCanvasPixels();
     }
     // The keys are read from the whole page (SDL's default), so that the
     // game plays whatever on the page has the focus; the page itself takes

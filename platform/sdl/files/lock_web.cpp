@@ -56,7 +56,8 @@ bool AcquireInstanceLock(std::string& reason, bool& anotherCopy) {
     }
     if (RequestTabLock() == 0) {
         anotherCopy = true;
-        reason = "the game is already open in another tab of this browser";
+        // The page shows the reason to the player as it is: in both languages.
+        reason = "このブラウザーの別のタブでゲームが開いています — the game is already open in another tab of this browser";
         return false;
     }
     held = true;
