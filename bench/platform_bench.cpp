@@ -151,8 +151,8 @@ BENCHMARK_F(PlatformFixture, TextCacheHit)(benchmark::State& state) {
     state.counters["misses"] = static_cast<double>(stats.misses);
 }
 
-// A text never drawn before: decoding, the face, laying it out from its glyphs
-// (rasterised the first time only) and blending them.
+// A text never drawn before: decoding, the face, rendering it whole and
+// blending it.
 BENCHMARK_F(PlatformFixture, TextCacheMiss)(benchmark::State& state) {
     int value = 0;
     for (auto _ : state) {

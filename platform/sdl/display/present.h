@@ -9,6 +9,11 @@
 
 namespace sdl {
 
+// The path NIKU_MATSURI_RENDERER forces (Software or Accelerated), else
+// ByMachine where the machine has a graphics device, else Software
+// (present_path.cpp).
+enum class PathWanted { Software, Accelerated, ByMachine };
+PathWanted WantedPresentingPath();
 // Chooses the presenting path (accelerated renderer or the window's plain
 // framebuffer), before the window exists: returns the flags the window needs.
 Uint32 ChoosePresentingPath();
