@@ -45,14 +45,13 @@ bool DisplayPaces();
 // True while each present waits for the display's refresh.
 bool VsyncOn();
 
-// The sounds: instances playing, their channels, decoded length, mixer rate,
-// background decoding (declared with the sounds themselves).
+// The sounds: instances playing, their channels, length, mixer rate,
+// streaming (declared with the sounds themselves).
 using sdl::MixerRate;
-using sdl::SoundDecodesInBackground;
 using sdl::SoundInstanceChannels;
 using sdl::SoundInstanceCount;
 using sdl::SoundSampleFrames;
-using sdl::WaitForSoundReady;
+using sdl::SoundStreams;
 // The audio driver in use.
 std::string AudioDriver();
 
