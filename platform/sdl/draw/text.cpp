@@ -18,9 +18,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <map>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 namespace sdl {
@@ -32,11 +30,7 @@ struct FontSpec {
     int size = 16;             // pixel size (the TrueType size at 72 dpi)
     bool antialiased = false;  // smoothed (font type 2) or mono
     bool italic = false;       // slanted
-    // By every field (not <=>: the browser build's C++ library has no
-    // three-way comparison of strings yet).
-    bool operator<(const FontSpec& other) const {
-        return std::tie(face, size, antialiased, italic) < std::tie(other.face, other.size, other.antialiased, other.italic);
-    }
+    bool operator==(const FontSpec&) const = default;
 };
 
 // A text rendered, as the cache keeps it.
@@ -54,8 +48,7 @@ struct TextState {
     std::string defaultFaceCp932;                // the default font's face, as the game gave it
     FontSpec defaultFont;                        // the default font
     int defaultFontId = -1;                      // interned id of defaultFont
-    std::map<FontSpec, int> fontIds;             // interned ids of fonts, for cache keys
-    std::vector<FontSpec> fontsById;             // id -> font
+    std::vector<FontSpec> fontsById;             // interned font id (for cache keys) -> font
     std::vector<CachedText> cache;               // TextCacheCapacity entries once started
     std::uint64_t draws = 0;                     // texts drawn so far
     TextCacheCounters counters;                  // hits, misses, opens
@@ -65,14 +58,11 @@ struct TextState {
 TextState text;
 
 int InternFont(const FontSpec& spec) {
-    auto found = text.fontIds.find(spec);
-    if (found != text.fontIds.end()) {
-        return found->second;
+    auto found = std::find(text.fontsById.begin(), text.fontsById.end(), spec);
+    if (found == text.fontsById.end()) {
+        found = text.fontsById.insert(found, spec);
     }
-    int id = static_cast<int>(text.fontsById.size());
-    text.fontsById.push_back(spec);
-    text.fontIds.emplace(spec, id);
-    return id;
+    return static_cast<int>(found - text.fontsById.begin());
 }
 
 // Renders the text (CP932) with the font in the colour (null: nothing shows).

@@ -109,42 +109,26 @@ Mix_Chunk* Decode(const std::vector<Uint8>& bytes) {
     SDL_RWclose(stream);
     if (chunk != nullptr && chunk->alen == 0) {
         Mix_FreeChunk(chunk);
-        chunk = nullptr;
+        return nullptr;
     }
-    if (chunk != nullptr) {
-        Mix_VolumeChunk(chunk, sound.volume);
-    }
+    Mix_VolumeChunk(chunk, sound.volume);  // (nothing for null)
     return chunk;
 }
 
-// Opens the item's bytes as a track; false when SDL2_mixer cannot.
-bool OpenTrack(Sound& item) {
-    item.stream = SDL_RWFromConstMem(item.bytes.data(), static_cast<int>(item.bytes.size()));
-    item.music = item.stream != nullptr ? Mix_LoadMUSType_RW(item.stream, MUS_MP3, 0) : nullptr;
-    return item.music != nullptr;
-}
-
 void Free(Sound& item) {
-    if (item.chunk != nullptr) {
-        Mix_FreeChunk(item.chunk);
-    }
-    if (item.music != nullptr) {
-        Mix_FreeMusic(item.music);  // (halted first when it plays)
-    }
+    Mix_FreeChunk(item.chunk);  // (each does nothing for null)
+    Mix_FreeMusic(item.music);  // (halted first when it plays)
     if (item.stream != nullptr) {
         SDL_RWclose(item.stream);
     }
 }
 
 bool OpenMixer() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+        return true;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
-    return true;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
 }
 
 }  // namespace
@@ -263,16 +247,15 @@ int LoadSound(const std::string& file, int bufferCount) {
     bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(frames->begin));
     item->maxInstances = std::clamp(bufferCount, 1, 16);
     if (static_cast<long>(bytes.size()) >= StreamedBytes) {
-        if (!OpenTrack(*item)) {
-            Free(*item);
-            return -1;
-        }
+        item->stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        item->music = item->stream != nullptr ? Mix_LoadMUSType_RW(item->stream, MUS_MP3, 0) : nullptr;
     } else {
         item->chunk = Decode(bytes);
-        if (item->chunk == nullptr) {
-            return -1;
-        }
         item->bytes = std::vector<Uint8>{};
+    }
+    if (item->chunk == nullptr && item->music == nullptr) {
+        Free(*item);
+        return -1;
     }
     sound.sounds.push_back(std::move(item));
     return static_cast<int>(sound.sounds.size() - 1);
