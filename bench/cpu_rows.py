@@ -13,10 +13,10 @@ from harness import Display  # the e2e tests' Xvfb starter
 from programs import environment, watch
 
 SECONDS = 20
-# The budgets: play at 640 x 480 at most this share of a core, and at most
-# this multiple of the presented floor's; the background at most this share.
-PLAY_BUDGET_PERCENT = 8
-PLAY_FLOOR_RATIO = 1.25
+# The budgets: the title and play at 640 x 480 at most this share of a core,
+# play at 2x at most that; the background at most this share.
+BUDGET_PERCENT = 3
+BUDGET_2X_PERCENT = 10
 BACKGROUND_BUDGET_PERCENT = 1
 
 
@@ -74,9 +74,9 @@ def add_cpu_rows(table, seconds=SECONDS):
 
     row("CPU share, presented floor: a bare program showing a 640 × 480 picture with the "
         f"game's pacer, {seconds} s", "floor")
-    row(f"CPU share, the game on the title, 640 × 480, {seconds} s", "title")
-    row(f"CPU share, the game in play, 640 × 480, {seconds} s of play", "play",
-        PLAY_BUDGET_PERCENT, PLAY_FLOOR_RATIO)
-    row(f"CPU share, the game in play at 2× (a 1280 × 960 window), {seconds} s of play", "play2x")
+    row(f"CPU share, the game on the title, 640 × 480, {seconds} s", "title", BUDGET_PERCENT)
+    row(f"CPU share, the game in play, 640 × 480, {seconds} s of play", "play", BUDGET_PERCENT)
+    row(f"CPU share, the game in play at 2× (a 1280 × 960 window), {seconds} s of play", "play2x",
+        BUDGET_2X_PERCENT)
     row(f"CPU share, the game in the background (its window without the focus: paused), {seconds} s",
         "background", BACKGROUND_BUDGET_PERCENT)

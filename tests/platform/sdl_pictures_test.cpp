@@ -228,6 +228,14 @@ TEST_F(PicturesTest, SecondFlipWithoutDrawingShowsTheSamePicture) {
     auto second = ReadWindowPixels();
     EXPECT_EQ(first, second);
     EXPECT_EQ(CountPixels(ReadBackBufferPixels(), Red), 600) << "the back buffer keeps its picture";
+    // Drawn over without a clear: the kept picture and the new draw.
+    sdltest::WriteSolidPng("white.png", 10, 10, 0xFFFFFFFF, false);
+    const int white = LoadImageFile("white.png", 0);
+    ASSERT_EQ(DrawImageAt(0, 0, white, 1), 0);
+    ASSERT_EQ(FlipBackBuffer(), 0);
+    const auto third = ReadWindowPixels();
+    EXPECT_EQ(CountPixels(third, Red), 600);
+    EXPECT_EQ(CountPixels(third, White), 100);
 }
 
 TEST_F(PicturesTest, ClearFillsBlack) {

@@ -39,7 +39,8 @@ bool OpenDisplay(std::string& reason);
 // Keeps the window's size, place and full screen in the settings, ends
 // presenting and destroys the window.
 void CloseDisplay();
-// Fills the back buffer black.
+// Makes the back buffer black (carried out by the next draw, or left out
+// when that draw covers every pixel: BackBuffer).
 void ClearFrame();
 // Presents the back buffer, then waits for the next frame's time (when paced).
 void FlipFrame();
@@ -76,8 +77,10 @@ void NoteWindowGeometry(const SDL_WindowEvent& event);
 
 // ---- present.cpp ----------------------------------------------------------
 
-// The 640 x 480 surface the game draws in (null when none is open).
-SDL_Surface* BackBuffer();
+// The 640 x 480 surface the game draws in or reads (null when none is
+// open), a clear still pending carried out first, unless the draw to come
+// covers every pixel of it (`covers`), which makes the clear needless.
+SDL_Surface* BackBuffer(bool covers = false);
 // True on the accelerated path.
 bool PresentsAccelerated();
 // True while each present waits for the display's refresh.

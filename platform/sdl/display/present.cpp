@@ -5,11 +5,14 @@
 // made here, in the format that makes presenting a plain copy.
 //
 // Two paths, chosen once at start-up:
-// - software: each present copies the back buffer into the last frame, and
-//   the last frame into the window's plain framebuffer (MIT-SHM under X11):
-//   one plain copy at 640 x 480, our own scaler (scale.h) at any other size.
-//   No OpenGL driver is loaded: without a graphics device that would be a
-//   software rasteriser of tens of megabytes, slower than our own scaler.
+// - software: each present copies the back buffer into the window's plain
+//   framebuffer (MIT-SHM under X11): one plain copy at 640 x 480, our own
+//   scaler (scale.h) at any other size. The frame stays in the back buffer
+//   until the game draws again; then it moves to the last frame, which
+//   repaints show: its pixels are swapped over whole when the next frame
+//   starts with a clear or a draw over every pixel, else copied. No OpenGL
+//   driver is loaded: without a graphics device that would be a software
+//   rasteriser of tens of megabytes, slower than our own scaler.
 // - accelerated: SDL's renderer. The frame is a streaming texture, enlarged
 //   by the whole multiple into a render target with nearest sampling, then
 //   drawn to the window with linear sampling. Its presents wait for the
@@ -27,6 +30,7 @@
 #include "platform/sdl/display/display.h"
 #include "platform/sdl/display/scale.h"
 #include <cstring>
+#include <utility>
 
 namespace sdl {
 namespace {
@@ -41,7 +45,9 @@ struct Presenter {
     SDL_Texture* frame = nullptr;      // accelerated path: the last presented frame, 640 x 480
     SDL_Texture* enlarged = nullptr;   // accelerated path: `frame` enlarged by a whole multiple
     int enlargedMultiple = 0;          // the multiple `enlarged` has (0: none made)
-    SDL_Surface* lastFrame = nullptr;  // software path: the last presented frame, 640 x 480
+    SDL_Surface* lastFrame = nullptr;  // software path: the last presented frame, 640 x 480, unless backShown
+    bool backShown = false;            // software path: the back buffer holds the last presented frame
+    bool clearPending = false;         // the back buffer is to be black before it is next drawn in or read
     SharpScaler scaler;                // software path: the scaler and its plan
 };
 
@@ -136,19 +142,20 @@ void FillBars(SDL_Surface* window, const SDL_Rect& shown) {
 // presented); false when the window has none.
 bool ComposeInFramebuffer() {
     SDL_Surface* window = SDL_GetWindowSurface(presenter.window);
-    if (window == nullptr || presenter.lastFrame == nullptr) {
+    SDL_Surface* frame = presenter.backShown ? presenter.backBuffer : presenter.lastFrame;
+    if (window == nullptr || frame == nullptr) {
         return false;
     }
     const SDL_Rect shown = ShownArea(window->w, window->h);
     FillBars(window, shown);
     SDL_Rect area = shown;  // (SDL clips it in place)
     if (shown.w == ScreenWidth && shown.h == ScreenHeight) {
-        SDL_BlitSurface(presenter.lastFrame, nullptr, window, &area);
-    } else if (window->format->format != presenter.lastFrame->format->format) {
-        SDL_BlitScaled(presenter.lastFrame, nullptr, window, &area);
+        SDL_BlitSurface(frame, nullptr, window, &area);
+    } else if (window->format->format != frame->format->format) {
+        SDL_BlitScaled(frame, nullptr, window, &area);
     } else {
         const SDL_Rect whole{0, 0, ScreenWidth, ScreenHeight};
-        presenter.scaler.Scale(ViewOf(presenter.lastFrame, whole), ViewOf(window, shown));
+        presenter.scaler.Scale(ViewOf(frame, whole), ViewOf(window, shown));
     }
     return true;
 }
@@ -208,8 +215,25 @@ void EndPresenting() {
     presenter = Presenter{};
 }
 
-SDL_Surface* BackBuffer() {
-    return presenter.backBuffer;
+SDL_Surface* BackBuffer(bool covers) {
+    SDL_Surface* back = presenter.backBuffer;
+    if (presenter.backShown) {
+        if (covers || presenter.clearPending) {
+            std::swap(back->pixels, presenter.lastFrame->pixels);  // (one size, format and pitch)
+        } else {
+            SDL_BlitSurface(back, nullptr, presenter.lastFrame, nullptr);
+        }
+        presenter.backShown = false;
+    }
+    if (presenter.clearPending && !covers) {
+        SDL_FillRect(back, nullptr, SDL_MapRGB(back->format, 0, 0, 0));
+    }
+    presenter.clearPending = false;
+    return back;
+}
+
+void ClearBackBufferBeforeDrawing() {
+    presenter.clearPending = presenter.backBuffer != nullptr;
 }
 
 bool PresentsAccelerated() {
@@ -217,11 +241,11 @@ bool PresentsAccelerated() {
 }
 
 void PresentBackBuffer() {
+    SDL_Surface* back = BackBuffer();  // a clear still pending shows
     if (presenter.renderer != nullptr) {
-        SDL_UpdateTexture(presenter.frame, nullptr, presenter.backBuffer->pixels, presenter.backBuffer->pitch);
-    } else if (presenter.lastFrame != nullptr) {
-        SDL_BlitSurface(presenter.backBuffer, nullptr, presenter.lastFrame, nullptr);
+        SDL_UpdateTexture(presenter.frame, nullptr, back->pixels, back->pitch);
     }
+    presenter.backShown = presenter.lastFrame != nullptr;
     ShowLastFrame();
 }
 

@@ -22,6 +22,8 @@ Uint32 ChoosePresentingPath();
 bool StartPresenting(SDL_Window* window, std::string& reason);
 // Releases the back buffer and the presenting path.
 void EndPresenting();
+// Notes a clear of the back buffer, carried out by BackBuffer.
+void ClearBackBufferBeforeDrawing();
 // Keeps the back buffer as the last presented frame and shows it.
 void PresentBackBuffer();
 // Shows the last presented frame at the window's current size (nothing

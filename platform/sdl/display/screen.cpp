@@ -92,8 +92,7 @@ void CloseDisplay() {
 }
 
 void ClearFrame() {
-    SDL_Surface* back = BackBuffer();
-    SDL_FillRect(back, nullptr, SDL_MapRGB(back->format, 0, 0, 0));
+    ClearBackBufferBeforeDrawing();
 }
 
 void FlipFrame() {

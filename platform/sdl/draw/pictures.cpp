@@ -150,7 +150,9 @@ SDL_Surface* ScaledCopyOf(Picture& picture, int width, int height, int flip) {
 int Blit(SDL_Surface* surface, Kind kind, int x, int y, bool transparent) {
     SetTransparent(surface, kind, transparent);
     SDL_Rect destination{x, y, surface->w, surface->h};
-    return SDL_BlitSurface(surface, nullptr, BackBuffer(), &destination) == 0 ? 0 : -1;
+    const bool opaque = kind == Kind::Opaque || !transparent;
+    const bool covers = opaque && x <= 0 && y <= 0 && x + surface->w >= ScreenWidth && y + surface->h >= ScreenHeight;
+    return SDL_BlitSurface(surface, nullptr, BackBuffer(covers), &destination) == 0 ? 0 : -1;
 }
 
 void Release(Picture& picture) {
