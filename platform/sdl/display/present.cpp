@@ -18,17 +18,15 @@
 //   drawn to the window with linear sampling. Its presents wait for the
 //   display's refresh (vsync) only when the display paces the game
 //   (screen.cpp): made without, it is given vsync by SetVsync.
-// The machine is taken to have a graphics device when a DRM render node
-// (/dev/dri/renderD*) exists and the display can use it: under X11, the X
-// server offers DRI3 or DRI2 (Xvfb, Xvnc and remote displays offer neither);
-// Wayland and KMS always draw through the device. NIKU_MATSURI_RENDERER=
-// software or accelerated forces a path; the accelerated path falls back to
-// the software one when SDL cannot make its renderer.
+// The accelerated path is for a machine with a graphics device, or forced
+// (present_path.cpp); it falls back to the software one when SDL cannot make
+// its renderer.
 #include "platform/sdl/display/present.h"
 
 #include "platform/common/report.h"
 #include "platform/sdl/display/display.h"
 #include "platform/sdl/display/scale.h"
+
 #include <cstring>
 #include <utility>
 
@@ -39,8 +37,7 @@ namespace {
 struct Presenter {
     SDL_Window* window = nullptr;      // the window presented in (null: not presenting)
     SDL_Surface* backBuffer = nullptr; // 640 x 480, keeps its picture across flips: in the window
-                                       // framebuffer's format when that has 32 bits (software
-                                       // path), else ARGB8888
+                                       // framebuffer's format when 32-bit (software path), else ARGB8888
     SDL_Renderer* renderer = nullptr;  // accelerated path: the window's renderer (null: software path)
     SDL_Texture* frame = nullptr;      // accelerated path: the last presented frame, 640 x 480
     SDL_Texture* enlarged = nullptr;   // accelerated path: `frame` enlarged by a whole multiple
@@ -63,22 +60,18 @@ bool StartRenderer() {
     }
     presenter.frame = SDL_CreateTexture(presenter.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                         ScreenWidth, ScreenHeight);
-    if (presenter.frame == nullptr) {
-        SDL_DestroyRenderer(presenter.renderer);
+    if (presenter.frame == nullptr || SDL_SetTextureBlendMode(presenter.frame, SDL_BLENDMODE_NONE) != 0) {
+        SDL_DestroyRenderer(presenter.renderer);  // (and the texture)
         presenter.renderer = nullptr;
-        return false;
     }
-    SDL_SetTextureBlendMode(presenter.frame, SDL_BLENDMODE_NONE);
-    return true;
+    return presenter.renderer != nullptr;
 }
 
 // The render target holding the frame enlarged `multiple` times (null when
 // the renderer cannot make one).
 SDL_Texture* Enlarged(int multiple) {
     if (presenter.enlargedMultiple != multiple) {
-        if (presenter.enlarged != nullptr) {
-            SDL_DestroyTexture(presenter.enlarged);
-        }
+        SDL_DestroyTexture(presenter.enlarged);  // (none: an error, nothing else)
         presenter.enlarged = SDL_CreateTexture(presenter.renderer, SDL_PIXELFORMAT_ARGB8888,
                                                SDL_TEXTUREACCESS_TARGET, ScreenWidth * multiple,
                                                ScreenHeight * multiple);
@@ -114,12 +107,8 @@ void ComposeWithRenderer() {
 }
 
 PixelView ViewOf(SDL_Surface* surface, const SDL_Rect& area) {
-    PixelView view;
-    view.pitch = surface->pitch / 4;
-    view.pixels = static_cast<std::uint32_t*>(surface->pixels) + static_cast<size_t>(area.y) * view.pitch + area.x;
-    view.width = area.w;
-    view.height = area.h;
-    return view;
+    const int pitch = surface->pitch / 4;
+    return PixelView{static_cast<std::uint32_t*>(surface->pixels) + area.y * pitch + area.x, area.w, area.h, pitch};
 }
 
 // Software path: the black bars around the shown area.
@@ -131,11 +120,7 @@ void FillBars(SDL_Surface* window, const SDL_Rect& shown) {
         {0, shown.y, shown.x, shown.h},
         {shown.x + shown.w, shown.y, window->w - shown.x - shown.w, shown.h},
     };
-    for (const SDL_Rect& bar : bars) {
-        if (bar.w > 0 && bar.h > 0) {
-            SDL_FillRect(window, &bar, black);
-        }
-    }
+    SDL_FillRects(window, bars, 4, black);  // (an empty bar fills nothing)
 }
 
 // Software path: draws the last frame into the window's framebuffer (not
@@ -195,8 +180,7 @@ bool StartPresenting(SDL_Window* window, std::string& reason) {
         return false;
     }
     for (SDL_Surface* surface : {presenter.backBuffer, presenter.lastFrame}) {
-        if (surface != nullptr) {
-            SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+        if (surface != nullptr && SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE) == 0) {
             SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
         }
     }
@@ -293,17 +277,14 @@ bool VsyncOn() {
 
 bool ReadWindowPicture(int& width, int& height, std::vector<std::uint32_t>& pixels) {
     pixels.clear();
-    if (presenter.window == nullptr) {
-        return false;
-    }
-    if (presenter.renderer != nullptr) {
+    if (presenter.window != nullptr && presenter.renderer != nullptr) {
         ComposeWithRenderer();
         SDL_GetRendererOutputSize(presenter.renderer, &width, &height);
         pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
         return SDL_RenderReadPixels(presenter.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
                                     width * 4) == 0;
     }
-    SDL_Surface* window = SDL_GetWindowSurface(presenter.window);
+    SDL_Surface* window = presenter.window != nullptr ? SDL_GetWindowSurface(presenter.window) : nullptr;
     if (window == nullptr) {
         return false;
     }

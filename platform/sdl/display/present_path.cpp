@@ -1,6 +1,10 @@
 // Which presenting path the machine wants (present.cpp): the accelerated
 // renderer where there is a graphics device, else the software path, unless
-// NIKU_MATSURI_RENDERER says which.
+// NIKU_MATSURI_RENDERER (software or accelerated) says which. The machine is
+// taken to have a graphics device when a DRM render node (/dev/dri/renderD*)
+// exists and the display can use it: under X11, the X server offers DRI3 or
+// DRI2 (Xvfb, Xvnc and remote displays offer neither); Wayland and KMS
+// always draw through the device.
 #include "platform/common/report.h"
 #include "platform/sdl/display/present.h"
 #include "platform/sdl/x11/x11.h"
