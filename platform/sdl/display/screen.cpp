@@ -1,8 +1,8 @@
 // The back buffer as the game sees it: a 640 x 480 surface that keeps its
 // picture across flips, each frame drawn into it whole. A flip presents the
-// back buffer, scaled to the window (present.cpp), and then waits for the next frame's time: the display's
-// refresh or the pacer's schedule, as chosen when the window opens
-// (pacing_choice.h). Where presenting cannot wait for the display but its
+// back buffer, scaled to the window (present.cpp), and then waits for the
+// next frame's time: the display's refresh or the pacer's schedule, as
+// chosen when the window opens (pacing_choice.h). Where presenting cannot wait for the display but its
 // refresh can be followed (a browser's animation frames: refresh.h), that
 // refresh counts as the display's vsync.
 #include "platform/sdl/display/display.h"
