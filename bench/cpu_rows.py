@@ -13,10 +13,10 @@ from harness import Display  # the e2e tests' Xvfb starter
 from programs import environment, watch
 
 SECONDS = 20
-# The budgets: play at 640 x 480 at most this share of a core, and at most
-# this multiple of the presented floor's; the background at most this share.
-PLAY_BUDGET_PERCENT = 8
-PLAY_FLOOR_RATIO = 1.25
+# The budgets: the title and play at 640 x 480 at most this share of a core,
+# play at 2x at most that; the background at most this share.
+BUDGET_PERCENT = 3
+BUDGET_2X_PERCENT = 10
 BACKGROUND_BUDGET_PERCENT = 1
 
 
@@ -27,7 +27,7 @@ def run_cpu(build, folder, figures, failed, seconds=SECONDS):
     try:
         env = environment(folder, display)
         figures.setdefault("sdl.video_driver", env["SDL_VIDEODRIVER"])
-        for name, what in (("title", "still"), ("play", "play"), ("background", "background")):
+        for name, what in (("title", "still"), ("play", "play"), ("result", "result"), ("background", "background")):
             print(f"running cpu_share {name} ...", file=sys.stderr, flush=True)
             watch(game, [share, name, what, str(seconds)], env, folder, figures, failed, 600)
         print("running cpu_share floor ...", file=sys.stderr, flush=True)
@@ -45,8 +45,9 @@ def run_cpu(build, folder, figures, failed, seconds=SECONDS):
     try:
         env = environment(folder, display)
         env["XDG_CONFIG_HOME"] = config
-        print("running cpu_share play2x ...", file=sys.stderr, flush=True)
-        watch(game, [share, "play2x", "play", str(seconds), "2"], env, folder, figures, failed, 600)
+        for name, what in (("play2x", "play"), ("result2x", "result")):
+            print(f"running cpu_share {name} ...", file=sys.stderr, flush=True)
+            watch(game, [share, name, what, str(seconds), "2"], env, folder, figures, failed, 600)
     finally:
         display.close()
 
@@ -74,9 +75,12 @@ def add_cpu_rows(table, seconds=SECONDS):
 
     row("CPU share, presented floor: a bare program showing a 640 × 480 picture with the "
         f"game's pacer, {seconds} s", "floor")
-    row(f"CPU share, the game on the title, 640 × 480, {seconds} s", "title")
-    row(f"CPU share, the game in play, 640 × 480, {seconds} s of play", "play",
-        PLAY_BUDGET_PERCENT, PLAY_FLOOR_RATIO)
-    row(f"CPU share, the game in play at 2× (a 1280 × 960 window), {seconds} s of play", "play2x")
+    row(f"CPU share, the game on the title, 640 × 480, {seconds} s", "title", BUDGET_PERCENT)
+    row(f"CPU share, the game in play, 640 × 480, {seconds} s of play", "play", BUDGET_PERCENT)
+    row(f"CPU share, the game on the result screen, 640 × 480, {seconds} s", "result", BUDGET_PERCENT)
+    row(f"CPU share, the game in play at 2× (a 1280 × 960 window), {seconds} s of play", "play2x",
+        BUDGET_2X_PERCENT)
+    row(f"CPU share, the game on the result screen at 2× (a 1280 × 960 window), {seconds} s", "result2x",
+        BUDGET_2X_PERCENT)
     row(f"CPU share, the game in the background (its window without the focus: paused), {seconds} s",
         "background", BACKGROUND_BUDGET_PERCENT)

@@ -14,6 +14,10 @@
 //       game count, from 2 s into the first game, until they add up to
 //       `seconds` (20). `scale`: the window shows the picture that many
 //       times enlarged (1)
+//   cpu_share <pid> <name> result [seconds] [scale]
+//       the game played from the title without a key until its result
+//       screen, which is then left to itself: 1 s after it appears, for
+//       `seconds` (20)
 //   cpu_share <pid> <name> background [seconds]
 //       a game started, then the keyboard focus taken from every window, as
 //       when the player turns to another program: the game pauses; measured
@@ -168,11 +172,29 @@ Share MeasurePlay(probe::GameWindow& window, pid_t pid, double seconds) {
     return share;
 }
 
+// The game played from the title without a key until its result screen.
+void PlayToTheResult(probe::GameWindow& window) {
+    const std::vector<std::uint32_t> field = probe::StartFirstGame(window);
+    const double giveUpAt = NowMs() + GiveUpMs;
+    for (bool played = false;;) {
+        if (NowMs() > giveUpAt) {
+            throw std::runtime_error("no result screen within the time");
+        }
+        window.WaitForFrames(TickMs);
+        const bool play = probe::Classify(window.ReadArea(), field) <= probe::PlayBottom;
+        if (played && !play) {
+            return;
+        }
+        played = played || play;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s <pid> <name> still|play|background [seconds] [settle|scale]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <pid> <name> still|play|result|background [seconds] [settle|scale]\n",
+                     argv[0]);
         return 2;
     }
     const auto pid = static_cast<pid_t>(std::atoi(argv[1]));
@@ -188,6 +210,11 @@ int main(int argc, char** argv) {
         } else if (what == "play") {
             probe::GameWindow window(pid, probe::CharacterStrip, 30e3, argc > 5 ? std::atoi(argv[5]) : 1);
             share = MeasurePlay(window, pid, seconds);
+        } else if (what == "result") {
+            probe::GameWindow window(pid, probe::CharacterStrip, 30e3, argc > 5 ? std::atoi(argv[5]) : 1);
+            PlayToTheResult(window);
+            probe::Watch(window, 1000);
+            share = MeasureStretch(window, pid, seconds);
         } else if (what == "background") {
             probe::GameWindow window(pid, probe::CharacterStrip, 30e3);
             probe::StartFirstGame(window);
@@ -196,7 +223,7 @@ int main(int argc, char** argv) {
             probe::Watch(window, 3000);
             share = MeasureStretch(window, pid, seconds);
         } else {
-            std::fprintf(stderr, "cpu_share: still, play or background, not %s\n", what.c_str());
+            std::fprintf(stderr, "cpu_share: still, play, result or background, not %s\n", what.c_str());
             return 2;
         }
         const std::string prefix = "cpu." + name;

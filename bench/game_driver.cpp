@@ -15,7 +15,7 @@ enum class Stage { Title, WaitPlay, Play, WaitResult, Result, Done };
 struct PlayPhase {
     const char* name;
     int speed;
-    bool newTexts;  // both status texts laid out anew in every frame, and the weight's changed
+    bool newTexts;  // both status texts rendered anew in every frame, and the weight's changed
 };
 
 constexpr PlayPhase playPhases[] = {

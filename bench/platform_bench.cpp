@@ -1,6 +1,6 @@
 // Benchmarks of the SDL backend. The start-up budget: InitPlatform to the
 // first presented frame well under a second (the game also loads its
-// pictures and sounds then; long tracks decode in the background), and a
+// pictures and sounds then; long tracks stream as they play), and a
 // frame's drawing far below the 16.7 ms of a frame.
 #include "platform/common/text_encoding.h"
 #include "platform/platform.h"
@@ -100,7 +100,7 @@ void BM_InitPlatformToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_InitPlatformToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// Loading a 40-second track: the load itself (the decode runs behind it).
+// Loading a 40-second track: the load itself (it is decoded as it plays).
 void BM_LoadLongTrack(benchmark::State& state) {
     Headless();
     const std::string track = Fixtures() + "/track.mp3";
@@ -151,8 +151,8 @@ BENCHMARK_F(PlatformFixture, TextCacheHit)(benchmark::State& state) {
     state.counters["misses"] = static_cast<double>(stats.misses);
 }
 
-// A text never drawn before: decoding, the face, laying it out from its glyphs
-// (rasterised the first time only) and blending them.
+// A text never drawn before: decoding, the face, rendering it whole and
+// blending it.
 BENCHMARK_F(PlatformFixture, TextCacheMiss)(benchmark::State& state) {
     int value = 0;
     for (auto _ : state) {

@@ -167,9 +167,9 @@ def build_table(figures):
                 "floor")
     table.frame("Title frame, all five letters falling", "sdl.title")
     for speed in (3, 12):
-        table.frame(f"Play frame, 30 items, speed {speed}", f"sdl.play.speed{speed}", 1000, 1.5)
-        table.frame(f"Play frame, 30 items, speed {speed}, both status texts laid out anew, the weight changing",
-                    f"sdl.play.speed{speed}.newtexts", 1000, 1.5)
+        table.frame(f"Play frame, 30 items, speed {speed}", f"sdl.play.speed{speed}", 1000)
+        table.frame(f"Play frame, 30 items, speed {speed}, both status texts rendered anew, the weight changing",
+                    f"sdl.play.speed{speed}.newtexts", 1000)
     table.frame("Result frame", "sdl.result")
     for width, height, tag in FULL_SCREEN:
         size = f"{width} × {height}"
@@ -181,7 +181,7 @@ def build_table(figures):
                     "between black bars, present", f"floor{tag}", floor_key=f"floor{tag}")
         table.frame(f"Play frame, 30 items, speed 12, {size} full screen, "
                     f"{figures.get(f'sdl{tag}.present_path', '?')} path",
-                    f"sdl{tag}.play.speed12", 4000 if height == 1080 else None, 1.5,
+                    f"sdl{tag}.play.speed12", 4000 if height == 1080 else None,
                     floor_key=f"floor{tag}")
     for speed in (3, 12):
         table.value(f"`UpdateItems` alone, speed {speed}", f"logic.update_items.speed{speed}_ns",

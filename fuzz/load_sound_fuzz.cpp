@@ -20,7 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (sound != 0) {
             std::abort();  // the first handle after a release
         }
-        platform::sdl_testing::WaitForSoundReady(sound, 10000);
         PlaySoundHandle(sound, PlayModeOnce, 1);
         PlaySoundHandle(sound, PlayModeLoop, 1);
         StopSoundHandle(sound);

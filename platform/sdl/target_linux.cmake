@@ -22,7 +22,6 @@ set(platform_sdl_target_sources
   draw/fonts_fontconfig.cpp
   files/folders_linux.cpp
   files/lock_linux.cpp
-  sound/decode_on_thread.cpp
   sound/quiet_alsa_linux.cpp
 )
 set(platform_sdl_target_libraries PkgConfig::FONTCONFIG ${CMAKE_DL_LIBS})

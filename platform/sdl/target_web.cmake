@@ -2,8 +2,8 @@
 # the display with no display server to look for, the faces shipped as
 # files beside the content (no fontconfig), the content preloaded by the
 # page and the kept files on IndexedDB, a lock between tabs instead of
-# flock, sounds decoded as they load (no threads), the pacer sleeping
-# through emscripten_sleep so that the page is not blocked, and no X11.
+# flock, the pacer sleeping through emscripten_sleep so that the page is
+# not blocked, and no X11.
 #
 # SDL2 and its libraries come from Debian's sources, built for the browser
 # by tools/web/build-libs.sh into NIKU_WEB_PREFIX; they are linked by path
@@ -31,7 +31,6 @@ set(platform_sdl_target_sources
   draw/fonts_system_web.cpp
   files/folders_web.cpp
   files/lock_web.cpp
-  sound/decode_in_browser.cpp
   sound/quiet_nothing.cpp
   x11/without_x11.cpp
 )
@@ -43,7 +42,7 @@ set(platform_sdl_pacer_clock display/pacer_clock_web.cpp)
 #   and each block must hand the page back to the browser, or nothing would
 #   be drawn or heard; its own stack must hold the deepest call chain that
 #   sleeps (the game's calls, the gate, SDL's event wait);
-# - room for the decoded music, and memory that grows beyond it;
+# - room for the pictures and sounds, and memory that grows beyond it;
 # - the file system for the preloaded package, the runtime's FS and run
 #   dependencies for the page and the kept files;
 # - $autoResumeAudioContext for SDL's audio (its Web Audio context starts

@@ -2,8 +2,8 @@
 # display with no display server to look for, the faces shipped as font
 # files beside the content (no fontconfig), the game's folders beside the
 # program or under %APPDATA% through the wide-character calls, a named mutex
-# for the lock, sounds decoded on a thread, nothing to quieten, the pacer
-# sleeping on a high-resolution waitable timer, and no X11.
+# for the lock, nothing to quieten, the pacer sleeping on a
+# high-resolution waitable timer, and no X11.
 #
 # SDL2 and its libraries come from Debian's sources, built as static
 # libraries by tools/windows/build-libs.sh into the prefix that
@@ -33,7 +33,6 @@ set(platform_sdl_target_sources
   draw/fonts_system_windows.cpp
   files/folders_windows.cpp
   files/lock_windows.cpp
-  sound/decode_on_thread.cpp
   sound/quiet_nothing.cpp
   x11/without_x11.cpp
 )

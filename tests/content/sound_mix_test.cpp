@@ -50,7 +50,6 @@ TEST(WorstCaseMix, NeverReachesFullScaleAndStaysUnderMinusOneDb) {
     const int salad = LoadSoundFile(sdltest::Cp932("音楽\\get_sarada.mp3").c_str(), 3, -1);
     for (int sound : {music, miss, steak, salad}) {
         ASSERT_NE(sound, -1);
-        ASSERT_TRUE(platform::sdl_testing::WaitForSoundReady(sound, 10000));
     }
     // The mixer's device (the first SDL_OpenAudioDevice gives 2) is held
     // while the five starts are made, so that they begin on one sample.

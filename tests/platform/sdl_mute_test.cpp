@@ -59,13 +59,17 @@ TEST_F(MuteTest, MSilencesEverySoundAndBringsItsLevelBack) {
     EXPECT_EQ(MuteLine(), "(none)");
     // Whatever overall level the sound has stands in for the levels it may be given.
     Mix_MasterVolume(77);
+    const int music = Mix_VolumeMusic(-1);
+    ASSERT_GT(music, 0);
     PressM();
     EXPECT_TRUE(SoundMuted());
     EXPECT_EQ(Mix_MasterVolume(-1), 0);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 0) << "the streamed tracks are silenced too";
     EXPECT_EQ(MuteLine(), "mute yes");
     PressM();
     EXPECT_FALSE(SoundMuted());
     EXPECT_EQ(Mix_MasterVolume(-1), 77);
+    EXPECT_EQ(Mix_VolumeMusic(-1), music);
     EXPECT_EQ(MuteLine(), "mute no");
     Mix_MasterVolume(MIX_MAX_VOLUME);  // the mixer keeps it after it closes
 }

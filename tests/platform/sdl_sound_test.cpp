@@ -1,5 +1,5 @@
 // Sound on the SDL backend (SDL's dummy audio driver): MP3 loading, instances,
-// looping, stopping, background decoding of long tracks, and the start
+// looping, stopping, long tracks streamed, and the start
 // without a sound device. (Broken files: sdl_broken_files_test.cpp.)
 #include "platform/platform.h"
 #include "platform/sdl/testing/testing.h"
@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -31,7 +33,7 @@ TEST_F(SoundTest, FourthStartRestartsTheOldestInstanceAndStopStopsAll) {
     MAKE_MP3_OR_SKIP("effect.mp3", 2.0);
     int effect = LoadSoundFile("effect.mp3", 3, -1);
     ASSERT_GE(effect, 0);
-    EXPECT_FALSE(platform::sdl_testing::SoundDecodesInBackground(effect));
+    EXPECT_FALSE(platform::sdl_testing::SoundStreams(effect));
     ASSERT_EQ(PlaySoundHandle(effect, PlayModeOnce, 1), 0);
     ASSERT_EQ(PlaySoundHandle(effect, PlayModeOnce, 1), 0);
     ASSERT_EQ(PlaySoundHandle(effect, PlayModeOnce, 1), 0);
@@ -75,7 +77,7 @@ TEST_F(SoundTest, DecodedSoundIsExactlyAsLongAsItsSourceSoLoopsHaveNoGap) {
 
     MAKE_MP3_OR_SKIP("track.mp3", 12.0, 128);
     int track = LoadSoundFile("track.mp3", 3, -1);
-    ASSERT_TRUE(platform::sdl_testing::WaitForSoundReady(track, 10000));
+    ASSERT_TRUE(platform::sdl_testing::SoundStreams(track));
     EXPECT_NEAR(platform::sdl_testing::SoundSampleFrames(track), 12 * 44100, 2);
 }
 
@@ -99,42 +101,89 @@ TEST_F(SoundTest, OnlyTheFramesReachTheDecoder) {
     EXPECT_EQ(platform::sdl_testing::SoundSampleFrames(tagged), platform::sdl_testing::SoundSampleFrames(plain));
 }
 
-TEST_F(SoundTest, LongTracksDecodeInTheBackgroundAndPlayWhenReady) {
+TEST_F(SoundTest, LongTracksStreamLoadAtOnceAndPlayOneInstance) {
     MAKE_MP3_OR_SKIP("music.mp3", 12.0, 128);
     ASSERT_GE(sdltest::FileSize("music.mp3"), 128 * 1024);
     auto start = std::chrono::steady_clock::now();
     int music = LoadSoundFile("music.mp3", 3, -1);
     auto loadTime = std::chrono::steady_clock::now() - start;
     ASSERT_GE(music, 0);
-    EXPECT_TRUE(platform::sdl_testing::SoundDecodesInBackground(music));
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(loadTime).count(), 250)
-        << "the load does not wait for the decode";
+    EXPECT_TRUE(platform::sdl_testing::SoundStreams(music));
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(loadTime).count(), 100)
+        << "the load does not decode the track";
     ASSERT_EQ(PlaySoundHandle(music, PlayModeLoop, 1), 0);
-    ASSERT_TRUE(platform::sdl_testing::WaitForSoundReady(music, 10000));
-    EXPECT_EQ(SoundInstanceCount(music), 1) << "the play asked for before the decode started";
-    StopSoundHandle(music);
+    EXPECT_EQ(SoundInstanceCount(music), 1) << "it plays at once";
+    ASSERT_EQ(PlaySoundHandle(music, PlayModeLoop, 1), 0);
+    EXPECT_EQ(SoundInstanceCount(music), 1) << "started again from the beginning, not twice";
+    // Another track takes the mixer's music; stopping the first leaves it playing.
+    int other = LoadSoundFile("music.mp3", 3, -1);
+    ASSERT_EQ(PlaySoundHandle(other, PlayModeLoop, 1), 0);
     EXPECT_EQ(SoundInstanceCount(music), 0);
+    EXPECT_EQ(StopSoundHandle(music), 0);
+    EXPECT_EQ(SoundInstanceCount(other), 1);
+    StopSoundHandle(other);
+    EXPECT_EQ(SoundInstanceCount(other), 0);
 }
 
-TEST_F(SoundTest, StopBeforeTheDecodeEndsCancelsThePlay) {
+// A streamed track played looped, recorded by SDL's disk driver (as fast as
+// the mixer can go): 4 s of a 440 Hz tone, whole periods, so that every
+// stretch of a period, across each seam too, holds the tone's peak.
+TEST_F(SoundTest, AStreamedTrackLoopsWithoutAGap) {
+    MAKE_MP3_OR_SKIP("loop.mp3", 4.0, 320);
+    ASSERT_GE(sdltest::FileSize("loop.mp3"), 128 * 1024);
+    EndPlatform();
+    started_ = false;
+    const std::string recording = folder_ + "/audio.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    ASSERT_EQ(InitPlatform(), 0);
+    started_ = true;
+    const int track = LoadSoundFile("loop.mp3", 3, -1);
+    ASSERT_TRUE(platform::sdl_testing::SoundStreams(track));
+    ASSERT_EQ(PlaySoundHandle(track, PlayModeLoop, 1), 0);
+    const long wanted = 12L * 44100 * 4;
+    for (int waited = 0; sdltest::FileSize(recording) < wanted && waited < 20000; waited += 20) {
+        SDL_Delay(20);
+    }
+    EndPlatform();
+    started_ = false;
+    std::ifstream in(recording, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<std::int16_t> left(bytes.size() / 4);
+    for (size_t i = 0; i < left.size(); ++i) {
+        std::memcpy(&left[i], bytes.data() + 4 * i, 2);
+    }
+    const auto first = std::find_if(left.begin(), left.end(), [](std::int16_t s) { return std::abs(s) > 100; });
+    ASSERT_GE(left.end() - first, 10L * 44100) << "less than two loops recorded";
+    const std::vector<std::int16_t> heard(first, first + 10L * 44100);  // across two seams, at 4 s and 8 s
+    int peak = 0;
+    for (std::int16_t s : heard) {
+        peak = std::max(peak, std::abs(static_cast<int>(s)));
+    }
+    int quiet = 0;
+    for (size_t from = 0; from + 100 <= heard.size(); from += 100) {
+        int loudest = 0;
+        for (size_t i = from; i < from + 100; ++i) {
+            loudest = std::max(loudest, std::abs(static_cast<int>(heard[i])));
+        }
+        if (loudest < peak / 2 && ++quiet <= 3) {
+            ADD_FAILURE() << "a quiet stretch at " << static_cast<double>(from) / 44100 << " s";
+        }
+    }
+    EXPECT_EQ(quiet, 0);
+}
+
+TEST_F(SoundTest, EndPlatformWhileATrackPlaysReturns) {
     MAKE_MP3_OR_SKIP("music.mp3", 12.0, 128);
-    int music = LoadSoundFile("music.mp3", 3, -1);
+    const int music = LoadSoundFile("music.mp3", 3, -1);
     ASSERT_GE(music, 0);
-    PlaySoundHandle(music, PlayModeLoop, 1);
-    StopSoundHandle(music);
-    ASSERT_TRUE(platform::sdl_testing::WaitForSoundReady(music, 10000));
-    EXPECT_EQ(SoundInstanceCount(music), 0);
-}
-
-TEST_F(SoundTest, EndPlatformWhileDecodingReturns) {
-    MAKE_MP3_OR_SKIP("music.mp3", 12.0, 128);
-    ASSERT_GE(LoadSoundFile("music.mp3", 3, -1), 0);
-    ASSERT_GE(LoadSoundFile("music.mp3", 3, -1), 0);
+    ASSERT_EQ(PlaySoundHandle(music, PlayModeLoop, 1), 0);
     EndPlatform();
     started_ = false;
 }
 
-TEST_F(SoundTest, ProgramEndingWhileDecodingWithoutEndPlatformExitsCleanly) {
+TEST_F(SoundTest, ProgramEndingWithTracksLoadedWithoutEndPlatformExitsCleanly) {
     MAKE_MP3_OR_SKIP("music.mp3", 12.0, 128);
     std::string errors;
     // The helper leaves on purpose without releasing anything: no leak check.

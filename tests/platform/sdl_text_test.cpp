@@ -3,7 +3,6 @@
 #include "platform/platform.h"
 #include "platform/sdl/testing/testing.h"
 #include "tests/platform/sdl_test_support.h"
-#include "platform/sdl/draw/sprite.h"
 #include "platform/sdl/draw/text.h"
 
 #include <SDL.h>
@@ -244,8 +243,10 @@ TEST_F(TextTest, ATextDrawnAgainLooksAsItDidTheFirstTime) {
     }
 }
 
-// What SDL2_ttf makes of a whole text (UTF-8) in a face, blended over a
-// one-colour picture as the backend blends: pixels 0x00RRGGBB.
+// What SDL2_ttf makes of a whole text (UTF-8) in a face, over a one-colour
+// picture: each channel moved from the picture's towards the text's by
+// alpha / 256, rounded down (opaque pixels the text's own colour), pixels
+// 0x00RRGGBB.
 std::vector<std::uint32_t> RasterisedWhole(const TextFaceReport& face, int size, bool smooth,
                                            const std::string& utf8, SDL_Color colour, int x, int y,
                                            std::uint32_t background) {
@@ -258,34 +259,40 @@ std::vector<std::uint32_t> RasterisedWhole(const TextFaceReport& face, int size,
     SDL_Surface* text = smooth ? TTF_RenderUTF8_Blended(font, utf8.c_str(), colour)
                                : TTF_RenderUTF8_Solid(font, utf8.c_str(), colour);
     SDL_Surface* argb = text == nullptr ? nullptr : SDL_ConvertSurfaceFormat(text, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_RGB888);
-    sdl::Sprite sprite;
-    if (argb != nullptr && target != nullptr && sdl::MakeSprite(argb, target->format, sprite)) {
-        SDL_FillRect(target, nullptr, background);
-        sdl::DrawSprite(sprite, target, x, y);
-        for (int row = 0; row < 480; ++row) {
-            const auto* line = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(target->pixels) +
-                                                                      row * target->pitch);
-            for (int column = 0; column < 640; ++column) {
-                pixels.push_back(line[column] & 0xFFFFFFu);
+    if (argb != nullptr) {
+        pixels.assign(640 * 480, background);
+        for (int row = 0; row < argb->h; ++row) {
+            const auto* line = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(argb->pixels) +
+                                                                      row * argb->pitch);
+            for (int column = 0; column < argb->w; ++column) {
+                const int px = x + column;
+                const int py = y + row;
+                const std::uint32_t s = line[column];
+                const std::uint32_t a = s >> 24;
+                if (px < 0 || py < 0 || px >= 640 || py >= 480 || a == 0) {
+                    continue;
+                }
+                std::uint32_t& d = pixels[static_cast<size_t>(py) * 640 + static_cast<size_t>(px)];
+                std::uint32_t mixed = 0;
+                for (int shift : {16, 8, 0}) {
+                    const std::uint32_t from = (d >> shift) & 0xFF;
+                    const std::uint32_t to = (s >> shift) & 0xFF;
+                    mixed |= (a == 0xFF ? to : (from * (256 - a) + to * a) >> 8) << shift;
+                }
+                d = mixed;
             }
         }
     }
-    SDL_FreeSurface(target);
     SDL_FreeSurface(argb);
     SDL_FreeSurface(text);
     TTF_CloseFont(font);
     return pixels;
 }
 
-// A text is laid out from glyphs rasterised one by one; every text the game
-// draws, in its faces and sizes, must come out exactly as SDL2_ttf
-// rasterises it whole (and so as it looked when texts were rasterised whole),
-// wherever it is placed, the edges of the screen included. (Where SDL2_ttf
-// shapes with HarfBuzz, a face's positioning table may move a Latin pair
-// such as "AV" closer; the layout keeps to the kerning table, and no text of
-// the game has such a pair.)
-TEST_F(TextTest, TextsLaidOutFromGlyphsComeOutAsRasterisedWhole) {
+// Every text the game draws, in its faces and sizes, comes out exactly as
+// SDL2_ttf rasterises it whole, blended with that rounding, wherever it is
+// placed, the edges of the screen included.
+TEST_F(TextTest, TextsComeOutAsRasterisedWholeAndBlendedRoundingDown) {
     sdltest::WriteSolidPng("teal.png", 640, 480, 0xFF208070, false);
     const int background = LoadImageFile("teal.png", 0);
     ASSERT_GT(background, 0);
@@ -377,14 +384,12 @@ TEST_F(TextTest, RepeatedTextsHitTheCacheAndSettingsInForceCostNothing) {
     EXPECT_EQ(later.hits, first.hits + 6);
     EXPECT_EQ(later.fontOpens, first.fontOpens) << "setting the face or size in force opens no font";
     frame(13);
-    EXPECT_EQ(TextCache().misses, first.misses + 1) << "only the changed text is laid out";
-    EXPECT_EQ(TextCache().glyphs, later.glyphs + 1) << "of its glyphs, only the new digit is rasterised";
+    EXPECT_EQ(TextCache().misses, first.misses + 1) << "only the changed text is rasterised";
     frame(31);
-    EXPECT_EQ(TextCache().glyphs, later.glyphs + 1) << "digits drawn before are not rasterised again";
+    EXPECT_EQ(TextCache().misses, first.misses + 2);
     platform::sdl_testing::DropTextCache();
     frame(12);
-    EXPECT_EQ(TextCache().misses, first.misses + 5) << "an emptied cache lays every text out again";
-    EXPECT_EQ(TextCache().glyphs, later.glyphs + 1) << "from the glyphs kept";
+    EXPECT_EQ(TextCache().misses, first.misses + 5) << "an emptied cache rasterises every text again";
 }
 
 TEST_F(TextTest, CacheIsBounded) {
@@ -393,18 +398,16 @@ TEST_F(TextTest, CacheIsBounded) {
     }
     auto stats = TextCache();
     EXPECT_EQ(stats.misses, 1000u);
-    EXPECT_LE(stats.entries, 256u);
+    EXPECT_LE(stats.entries, sdl::TextCacheCapacity);
     EXPECT_GT(stats.entries, 0u);
-    // Glyphs are kept by colour too: a text in ever new colours.
+    // Texts are kept by colour too: a text in ever new colours.
     for (int i = 0; i < 5000; ++i) {
         DrawTextDefault(0, 0, "8", MakeColor(i & 0xFF, i >> 8, 7), 0);
     }
-    stats = TextCache();
-    EXPECT_LE(stats.glyphs, sdl::GlyphCapacity);
-    EXPECT_GT(stats.glyphs, 0u);
+    EXPECT_LE(TextCache().entries, sdl::TextCacheCapacity);
     ClearBackBuffer();
     DrawTextDefault(0, 0, "8", MakeColor(255, 255, 255), 0);
-    EXPECT_GT(LitPixels(ReadBackBufferPixels()), 10) << "a text drawn after the glyphs were dropped shows";
+    EXPECT_GT(LitPixels(ReadBackBufferPixels()), 10) << "a text drawn after its entry was dropped shows";
 }
 
 }  // namespace

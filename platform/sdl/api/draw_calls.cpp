@@ -47,7 +47,7 @@ int ClearBackBuffer() {
         return -1;
     }
     sdl::WaitWhileInactive();
-    sdl::NoteClear();
+    sdl::ClearFrame();
     return 0;
 }
 

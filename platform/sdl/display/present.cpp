@@ -4,43 +4,31 @@
 // fits, centred between black bars. The back buffer the game draws in is
 // made here, in the format that makes presenting a plain copy.
 //
-// On the software path with the picture shown at 640 x 480 in a window of
-// that size, the game draws straight into the window's framebuffer: the
-// framebuffer keeps its pixels across presents as the back buffer must, so a
-// frame is presented without copying it at all. The picture moves back into
-// the back buffer of our own (and the kept last frame) before the window's
-// framebuffer is asked for again, which SDL frees when the window has changed
-// size; it moves into the window again at the next frame shown at 640 x 480.
-// While it is in the window, showing the last frame again between two
-// presents (a repaint) shows what has been drawn of the next one so far.
-//
 // Two paths, chosen once at start-up:
-// - software: our own scaler (scale.h) writes into the window's plain
-//   framebuffer (MIT-SHM under X11). No OpenGL driver is loaded: without a
-//   graphics device that would be a software rasteriser of tens of megabytes,
-//   slower than our own scaler.
+// - software: each present copies the back buffer into the window's plain
+//   framebuffer (MIT-SHM under X11): one plain copy at 640 x 480, our own
+//   scaler (scale.h) at any other size. The frame stays in the back buffer
+//   until the game draws again; then it moves to the last frame, which
+//   repaints show: its pixels are swapped over whole when the next frame
+//   starts with a clear or a draw over every pixel, else copied. No OpenGL
+//   driver is loaded: without a graphics device that would be a software
+//   rasteriser of tens of megabytes, slower than our own scaler.
 // - accelerated: SDL's renderer. The frame is a streaming texture, enlarged
 //   by the whole multiple into a render target with nearest sampling, then
 //   drawn to the window with linear sampling. Its presents wait for the
 //   display's refresh (vsync) only when the display paces the game
 //   (screen.cpp): made without, it is given vsync by SetVsync.
-// The machine is taken to have a graphics device when a DRM render node
-// (/dev/dri/renderD*) exists and the display can use it: under X11, the X
-// server offers DRI3 or DRI2 (Xvfb, Xvnc and remote displays offer neither);
-// Wayland and KMS always draw through the device. NIKU_MATSURI_RENDERER=
-// software or accelerated forces a path; the accelerated path falls back to
-// the software one when SDL cannot make its renderer.
+// The accelerated path is for a machine with a graphics device, or forced
+// (present_path.cpp); it falls back to the software one when SDL cannot make
+// its renderer.
 #include "platform/sdl/display/present.h"
 
 #include "platform/common/report.h"
 #include "platform/sdl/display/display.h"
 #include "platform/sdl/display/scale.h"
-#include "platform/sdl/x11/x11.h"
 
-#include <dirent.h>
-
-#include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace sdl {
 namespace {
@@ -49,77 +37,21 @@ namespace {
 struct Presenter {
     SDL_Window* window = nullptr;      // the window presented in (null: not presenting)
     SDL_Surface* backBuffer = nullptr; // 640 x 480, keeps its picture across flips: in the window
-                                       // framebuffer's format when that has 32 bits (software
-                                       // path), else ARGB8888; drawn in unless windowView is
+                                       // framebuffer's format when 32-bit (software path), else ARGB8888
     SDL_Renderer* renderer = nullptr;  // accelerated path: the window's renderer (null: software path)
     SDL_Texture* frame = nullptr;      // accelerated path: the last presented frame, 640 x 480
     SDL_Texture* enlarged = nullptr;   // accelerated path: `frame` enlarged by a whole multiple
     int enlargedMultiple = 0;          // the multiple `enlarged` has (0: none made)
-    SDL_Surface* lastFrame = nullptr;  // software path: the last presented frame, 640 x 480, unless
-                                       // windowView holds it
-    SDL_Surface* windowView = nullptr; // software path, shown at 640 x 480: a surface over the
-                                       // window framebuffer's pixels, drawn in instead of
-                                       // backBuffer; it holds the last frame (null: not in use)
+    SDL_Surface* lastFrame = nullptr;  // software path: the last presented frame, 640 x 480, unless backShown
+    bool backShown = false;            // software path: the back buffer holds the last presented frame
+    bool clearPending = false;         // the back buffer is to be black before it is next drawn in or read
     SharpScaler scaler;                // software path: the scaler and its plan
-    SDL_Surface* barsIn = nullptr;     // software path: the framebuffer whose bars a present last
-    int barsWidth = 0;                 // filled black, and its size then (a framebuffer keeps
-    int barsHeight = 0;                // them: later presents to it leave them be)
 };
 
 Presenter presenter;
 
-enum class PathWanted { Software, Accelerated, ByMachine };
-
-PathWanted PathFromEnvironment() {
-    const char* value = std::getenv("NIKU_MATSURI_RENDERER");
-    if (value == nullptr || *value == '\0') {
-        return PathWanted::ByMachine;
-    }
-    if (std::strcmp(value, "software") == 0) {
-        return PathWanted::Software;
-    }
-    if (std::strcmp(value, "accelerated") == 0) {
-        return PathWanted::Accelerated;
-    }
-    platform::ReportLine(std::string("NIKU_MATSURI_RENDERER is software or accelerated, not \"") + value +
-                         "\": choosing by the machine");
-    return PathWanted::ByMachine;
-}
-
-bool HasRenderNode() {
-    DIR* folder = opendir("/dev/dri");
-    if (folder == nullptr) {
-        return false;
-    }
-    bool found = false;
-    while (dirent* entry = readdir(folder)) {
-        if (std::strncmp(entry->d_name, "renderD", 7) == 0) {
-            found = true;
-            break;
-        }
-    }
-    closedir(folder);
-    return found;
-}
-
-bool MachineHasGraphicsDevice() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr || !HasRenderNode()) {
-        return false;
-    }
-    if (std::strcmp(driver, "x11") == 0) {
-        return XServerRendersDirectly();
-    }
-    return std::strcmp(driver, "wayland") == 0 || std::strcmp(driver, "kmsdrm") == 0;
-}
-
 // The path chosen at start-up (ChoosePresentingPath), before the window exists.
-struct PathChosen {
-    bool accelerationWanted = false;  // the accelerated renderer, forced or for the machine's device
-    bool accelerationForced = false;  // NIKU_MATSURI_RENDERER=accelerated asked for it
-};
-
-PathChosen chosen;
+PathWanted chosen = PathWanted::Software;
 
 bool StartRenderer() {
     presenter.renderer = SDL_CreateRenderer(presenter.window, -1, 0);
@@ -128,22 +60,18 @@ bool StartRenderer() {
     }
     presenter.frame = SDL_CreateTexture(presenter.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                         ScreenWidth, ScreenHeight);
-    if (presenter.frame == nullptr) {
-        SDL_DestroyRenderer(presenter.renderer);
+    if (presenter.frame == nullptr || SDL_SetTextureBlendMode(presenter.frame, SDL_BLENDMODE_NONE) != 0) {
+        SDL_DestroyRenderer(presenter.renderer);  // (and the texture)
         presenter.renderer = nullptr;
-        return false;
     }
-    SDL_SetTextureBlendMode(presenter.frame, SDL_BLENDMODE_NONE);
-    return true;
+    return presenter.renderer != nullptr;
 }
 
 // The render target holding the frame enlarged `multiple` times (null when
 // the renderer cannot make one).
 SDL_Texture* Enlarged(int multiple) {
     if (presenter.enlargedMultiple != multiple) {
-        if (presenter.enlarged != nullptr) {
-            SDL_DestroyTexture(presenter.enlarged);
-        }
+        SDL_DestroyTexture(presenter.enlarged);  // (none: an error, nothing else)
         presenter.enlarged = SDL_CreateTexture(presenter.renderer, SDL_PIXELFORMAT_ARGB8888,
                                                SDL_TEXTUREACCESS_TARGET, ScreenWidth * multiple,
                                                ScreenHeight * multiple);
@@ -179,12 +107,8 @@ void ComposeWithRenderer() {
 }
 
 PixelView ViewOf(SDL_Surface* surface, const SDL_Rect& area) {
-    PixelView view;
-    view.pitch = surface->pitch / 4;
-    view.pixels = static_cast<std::uint32_t*>(surface->pixels) + static_cast<size_t>(area.y) * view.pitch + area.x;
-    view.width = area.w;
-    view.height = area.h;
-    return view;
+    const int pitch = surface->pitch / 4;
+    return PixelView{static_cast<std::uint32_t*>(surface->pixels) + area.y * pitch + area.x, area.w, area.h, pitch};
 }
 
 // Software path: the black bars around the shown area.
@@ -196,68 +120,27 @@ void FillBars(SDL_Surface* window, const SDL_Rect& shown) {
         {0, shown.y, shown.x, shown.h},
         {shown.x + shown.w, shown.y, window->w - shown.x - shown.w, shown.h},
     };
-    for (const SDL_Rect& bar : bars) {
-        if (bar.w > 0 && bar.h > 0) {
-            SDL_FillRect(window, &bar, black);
-        }
-    }
-}
-
-// Software path: the picture drawn in the window's framebuffer moves into
-// the back buffer and the last frame, before the window's framebuffer is
-// asked for again (SDL frees it then when the window has changed size).
-void LeaveWindow() {
-    if (presenter.windowView != nullptr) {
-        CopyPixels(presenter.windowView, presenter.backBuffer, 0, 0);
-        CopyPixels(presenter.windowView, presenter.lastFrame, 0, 0);
-        SDL_FreeSurface(presenter.windowView);  // (not the framebuffer's pixels it shows)
-        presenter.windowView = nullptr;
-    }
-}
-
-// Software path: the game draws in the window's framebuffer, which now holds
-// the back buffer's picture at `shown` (640 x 480).
-void EnterWindow(SDL_Surface* window, const SDL_Rect& shown) {
-    auto* pixels = static_cast<Uint8*>(window->pixels) + static_cast<size_t>(shown.y) * window->pitch + shown.x * 4;
-    presenter.windowView = SDL_CreateRGBSurfaceWithFormatFrom(pixels, ScreenWidth, ScreenHeight, 32, window->pitch,
-                                                              window->format->format);
-    if (presenter.windowView != nullptr) {
-        SDL_SetSurfaceBlendMode(presenter.windowView, SDL_BLENDMODE_NONE);
-    }
-}
-
-// Software path, drawing in the window: presents what the framebuffer
-// holds; false when the window has changed size meanwhile (its framebuffer
-// must be asked for again).
-bool UpdateWindowView() {
-    return presenter.windowView != nullptr && SDL_UpdateWindowSurface(presenter.window) == 0;
+    SDL_FillRects(window, bars, 4, black);  // (an empty bar fills nothing)
 }
 
 // Software path: draws the last frame into the window's framebuffer (not
-// presented); false when the window has none. A repaint fills the bars
-// afresh; a present only where this framebuffer's bars are not filled yet.
-bool ComposeInFramebuffer(bool repaint) {
-    LeaveWindow();
+// presented); false when the window has none.
+bool ComposeInFramebuffer() {
     SDL_Surface* window = SDL_GetWindowSurface(presenter.window);
-    if (window == nullptr || presenter.lastFrame == nullptr) {
+    SDL_Surface* frame = presenter.backShown ? presenter.backBuffer : presenter.lastFrame;
+    if (window == nullptr || frame == nullptr) {
         return false;
     }
     const SDL_Rect shown = ShownArea(window->w, window->h);
-    if (repaint || window != presenter.barsIn || window->w != presenter.barsWidth ||
-        window->h != presenter.barsHeight) {
-        FillBars(window, shown);
-        presenter.barsIn = repaint ? nullptr : window;
-        presenter.barsWidth = window->w;
-        presenter.barsHeight = window->h;
-    }
-    if (!CanCopyPlainly(presenter.lastFrame, window)) {
-        SDL_Rect area = shown;  // (SDL clips it in place)
-        SDL_BlitScaled(presenter.lastFrame, nullptr, window, &area);
-    } else if (shown.w == ScreenWidth && shown.h == ScreenHeight) {
-        CopyPixels(presenter.lastFrame, window, shown.x, shown.y);
+    FillBars(window, shown);
+    SDL_Rect area = shown;  // (SDL clips it in place)
+    if (shown.w == ScreenWidth && shown.h == ScreenHeight) {
+        SDL_BlitSurface(frame, nullptr, window, &area);
+    } else if (window->format->format != frame->format->format) {
+        SDL_BlitScaled(frame, nullptr, window, &area);
     } else {
         const SDL_Rect whole{0, 0, ScreenWidth, ScreenHeight};
-        presenter.scaler.Scale(ViewOf(presenter.lastFrame, whole), ViewOf(window, shown));
+        presenter.scaler.Scale(ViewOf(frame, whole), ViewOf(window, shown));
     }
     return true;
 }
@@ -265,18 +148,16 @@ bool ComposeInFramebuffer(bool repaint) {
 }  // namespace
 
 Uint32 ChoosePresentingPath() {
-    const PathWanted wanted = PathFromEnvironment();
-    chosen.accelerationForced = wanted == PathWanted::Accelerated;
-    chosen.accelerationWanted = chosen.accelerationForced || (wanted == PathWanted::ByMachine && MachineHasGraphicsDevice());
+    chosen = WantedPresentingPath();
     // SDL's renderer on Linux is OpenGL's unless the environment names another.
     const char* renderDriver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     const bool openGl = renderDriver == nullptr || std::strncmp(renderDriver, "opengl", 6) == 0;
-    return chosen.accelerationWanted && openGl ? SDL_WINDOW_OPENGL : 0;
+    return chosen != PathWanted::Software && openGl ? SDL_WINDOW_OPENGL : 0;
 }
 
 bool StartPresenting(SDL_Window* window, std::string& reason) {
     presenter.window = window;
-    if (chosen.accelerationWanted && !StartRenderer() && chosen.accelerationForced) {
+    if (chosen != PathWanted::Software && !StartRenderer() && chosen == PathWanted::Accelerated) {
         platform::ReportLine(std::string("no accelerated renderer (") + SDL_GetError() + "): drawing in software");
     }
     Uint32 format = SDL_PIXELFORMAT_ARGB8888;
@@ -299,8 +180,7 @@ bool StartPresenting(SDL_Window* window, std::string& reason) {
         return false;
     }
     for (SDL_Surface* surface : {presenter.backBuffer, presenter.lastFrame}) {
-        if (surface != nullptr) {
-            SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+        if (surface != nullptr && SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE) == 0) {
             SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
         }
     }
@@ -311,29 +191,33 @@ bool StartPresenting(SDL_Window* window, std::string& reason) {
 }
 
 void EndPresenting() {
-    if (presenter.enlarged != nullptr) {
-        SDL_DestroyTexture(presenter.enlarged);
-    }
-    if (presenter.frame != nullptr) {
-        SDL_DestroyTexture(presenter.frame);
-    }
     if (presenter.renderer != nullptr) {
-        SDL_DestroyRenderer(presenter.renderer);
+        SDL_DestroyRenderer(presenter.renderer);  // (and its textures)
     }
-    if (presenter.windowView != nullptr) {
-        SDL_FreeSurface(presenter.windowView);
-    }
-    if (presenter.lastFrame != nullptr) {
-        SDL_FreeSurface(presenter.lastFrame);
-    }
-    if (presenter.backBuffer != nullptr) {
-        SDL_FreeSurface(presenter.backBuffer);
-    }
+    SDL_FreeSurface(presenter.lastFrame);
+    SDL_FreeSurface(presenter.backBuffer);
     presenter = Presenter{};
 }
 
-SDL_Surface* BackBuffer() {
-    return presenter.windowView != nullptr ? presenter.windowView : presenter.backBuffer;
+SDL_Surface* BackBuffer(bool covers) {
+    SDL_Surface* back = presenter.backBuffer;
+    if (presenter.backShown) {
+        if (covers || presenter.clearPending) {
+            std::swap(back->pixels, presenter.lastFrame->pixels);  // (one size, format and pitch)
+        } else {
+            SDL_BlitSurface(back, nullptr, presenter.lastFrame, nullptr);
+        }
+        presenter.backShown = false;
+    }
+    if (presenter.clearPending && !covers) {
+        SDL_FillRect(back, nullptr, SDL_MapRGB(back->format, 0, 0, 0));
+    }
+    presenter.clearPending = false;
+    return back;
+}
+
+void ClearBackBufferBeforeDrawing() {
+    presenter.clearPending = presenter.backBuffer != nullptr;
 }
 
 bool PresentsAccelerated() {
@@ -341,32 +225,11 @@ bool PresentsAccelerated() {
 }
 
 void PresentBackBuffer() {
+    SDL_Surface* back = BackBuffer();  // a clear still pending shows
     if (presenter.renderer != nullptr) {
-        SDL_UpdateTexture(presenter.frame, nullptr, presenter.backBuffer->pixels, presenter.backBuffer->pitch);
-    } else if (presenter.lastFrame != nullptr) {
-        if (UpdateWindowView()) {
-            return;  // drawn where it shows
-        }
-        LeaveWindow();
-        SDL_Surface* window = SDL_GetWindowSurface(presenter.window);
-        const SDL_Rect shown = window != nullptr ? ShownArea(window->w, window->h) : SDL_Rect{};
-        if (shown.w == ScreenWidth && shown.h == ScreenHeight && CanCopyPlainly(presenter.backBuffer, window)) {
-            FillBars(window, shown);
-            CopyPixels(presenter.backBuffer, window, shown.x, shown.y);
-            SDL_UpdateWindowSurface(presenter.window);
-            EnterWindow(window, shown);
-            return;
-        }
-        if (CanCopyPlainly(presenter.backBuffer, presenter.lastFrame)) {
-            CopyPixels(presenter.backBuffer, presenter.lastFrame, 0, 0);
-        } else {
-            SDL_BlitSurface(presenter.backBuffer, nullptr, presenter.lastFrame, nullptr);
-        }
-        if (ComposeInFramebuffer(false)) {
-            SDL_UpdateWindowSurface(presenter.window);
-        }
-        return;
+        SDL_UpdateTexture(presenter.frame, nullptr, back->pixels, back->pitch);
     }
+    presenter.backShown = presenter.lastFrame != nullptr;
     ShowLastFrame();
 }
 
@@ -377,7 +240,7 @@ void ShowLastFrame() {
     if (presenter.renderer != nullptr) {
         ComposeWithRenderer();
         SDL_RenderPresent(presenter.renderer);
-    } else if (!UpdateWindowView() && ComposeInFramebuffer(true)) {
+    } else if (ComposeInFramebuffer()) {
         SDL_UpdateWindowSurface(presenter.window);
     }
 }
@@ -414,18 +277,14 @@ bool VsyncOn() {
 
 bool ReadWindowPicture(int& width, int& height, std::vector<std::uint32_t>& pixels) {
     pixels.clear();
-    if (presenter.window == nullptr) {
-        return false;
-    }
-    LeaveWindow();
-    if (presenter.renderer != nullptr) {
+    if (presenter.window != nullptr && presenter.renderer != nullptr) {
         ComposeWithRenderer();
         SDL_GetRendererOutputSize(presenter.renderer, &width, &height);
         pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
         return SDL_RenderReadPixels(presenter.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
                                     width * 4) == 0;
     }
-    SDL_Surface* window = SDL_GetWindowSurface(presenter.window);
+    SDL_Surface* window = presenter.window != nullptr ? SDL_GetWindowSurface(presenter.window) : nullptr;
     if (window == nullptr) {
         return false;
     }

@@ -9,6 +9,11 @@
 
 namespace sdl {
 
+// The path NIKU_MATSURI_RENDERER forces (Software or Accelerated), else
+// ByMachine where the machine has a graphics device, else Software
+// (present_path.cpp).
+enum class PathWanted { Software, Accelerated, ByMachine };
+PathWanted WantedPresentingPath();
 // Chooses the presenting path (accelerated renderer or the window's plain
 // framebuffer), before the window exists: returns the flags the window needs.
 Uint32 ChoosePresentingPath();
@@ -17,6 +22,8 @@ Uint32 ChoosePresentingPath();
 bool StartPresenting(SDL_Window* window, std::string& reason);
 // Releases the back buffer and the presenting path.
 void EndPresenting();
+// Notes a clear of the back buffer, carried out by BackBuffer.
+void ClearBackBufferBeforeDrawing();
 // Keeps the back buffer as the last presented frame and shows it.
 void PresentBackBuffer();
 // Shows the last presented frame at the window's current size (nothing

@@ -1,9 +1,8 @@
 // The back buffer as the game sees it: a 640 x 480 surface that keeps its
-// picture across flips. ClearBackBuffer's clear waits for the next drawing
-// (see BeforeDrawing); a flip presents the back buffer, scaled to the window
-// (present.cpp), and then waits for the next frame's time: the display's
-// refresh or the pacer's schedule, as chosen when the window opens
-// (pacing_choice.h). Where presenting cannot wait for the display but its
+// picture across flips, each frame drawn into it whole. A flip presents the
+// back buffer, scaled to the window (present.cpp), and then waits for the
+// next frame's time: the display's refresh or the pacer's schedule, as
+// chosen when the window opens (pacing_choice.h). Where presenting cannot wait for the display but its
 // refresh can be followed (a browser's animation frames: refresh.h), that
 // refresh counts as the display's vsync.
 #include "platform/sdl/display/display.h"
@@ -12,7 +11,6 @@
 #include "platform/sdl/display/pacer.h"
 #include "platform/sdl/display/pacing_choice.h"
 #include "platform/sdl/display/present.h"
-#include "platform/sdl/display/redraw.h"
 #include "platform/sdl/display/refresh.h"
 #include "platform/sdl/display/window.h"
 
@@ -24,7 +22,6 @@ namespace {
 
 // The screen between the game's clear and flip calls.
 struct Screen {
-    bool clearPending = false;          // a clear was asked for and not carried out yet
     Pacing pacing = Pacing::Pacer;      // who holds the frames to 60 a second (chosen in OpenDisplay)
     bool followRefresh = false;         // the display paces by a refresh FlipFrame waits for (refresh.h)
     bool paced = true;                  // FlipFrame holds 60 frames a second (a measurement hook)
@@ -72,21 +69,9 @@ void SettlePacing() {
     }
 }
 
-// A pending clear before a draw over `area`: carried out, unless the draw
-// covers the whole back buffer with opaque pixels.
-void ClearBefore(const SDL_Rect& area, bool opaque) {
-    if (screen.clearPending && !(opaque && area.x <= 0 && area.y <= 0 && area.x + area.w >= ScreenWidth &&
-                                 area.y + area.h >= ScreenHeight)) {
-        CarryOutClear();
-    }
-    screen.clearPending = false;
-}
-
 }  // namespace
 
 bool OpenDisplay(std::string& reason) {
-    screen.clearPending = false;
-    ForgetKeptPicture();
     if (!OpenWindow(ChoosePresentingPath(), reason)) {
         return false;
     }
@@ -101,60 +86,16 @@ bool OpenDisplay(std::string& reason) {
 }
 
 void CloseDisplay() {
-    ForgetKeptPicture();
     KeepWindowSettings();
     EndPresenting();
     DestroyGameWindow();
 }
 
-void NoteClear() {
-    screen.clearPending = true;
-}
-
-void BeforeDrawing(const SDL_Rect& area, bool opaque) {
-    ClearBefore(area, opaque);
-    NoteDrawnOver(area, BackBuffer());
-}
-
-bool BeforeDrawingAgain(const SDL_Rect& area, std::uint64_t drawing, SDL_Rect& part) {
-    ClearBefore(area, false);
-    return NoteRepeatableDraw(area, drawing, BackBuffer(), part);
-}
-
-bool BeforeDrawingChanged(const SDL_Rect& area, std::uint64_t drawing, std::uint64_t shown, const SDL_Rect& changed,
-                          SDL_Rect& part) {
-    ClearBefore(area, false);
-    return NoteChangedDraw(area, drawing, shown, changed, BackBuffer(), part);
-}
-
-void CopyPicture(const SDL_Surface* picture, std::uint64_t identity, int x, int y) {
-    if (x == 0 && y == 0 && picture->w == ScreenWidth && picture->h == ScreenHeight) {
-        screen.clearPending = false;  // needless: every pixel is drawn over
-        CopyWholeScreenPicture(picture, identity, BackBuffer());
-        return;
-    }
-    BeforeDrawing(SDL_Rect{x, y, picture->w, picture->h}, true);
-    CopyPixels(picture, BackBuffer(), x, y);
-}
-
-void CarryOutClear() {
-    if (!screen.clearPending) {
-        RestoreHeldDraws(BackBuffer());
-        return;
-    }
-    screen.clearPending = false;
-    SDL_Surface* back = BackBuffer();
-    SDL_FillRect(back, nullptr, SDL_MapRGB(back->format, 0, 0, 0));
-    ForgetKeptPicture();
-}
-
-void ForgetPictures() {
-    RestoreHeldDraws(BackBuffer());  // (nothing is held without a back buffer)
-    ForgetKeptPicture();
+void ClearFrame() {
+    ClearBackBufferBeforeDrawing();
 }
 
 void FlipFrame() {
-    CarryOutClear();
 #ifdef NIKU_SLOW_PRESENT_MS
     SDL_Delay(NIKU_SLOW_PRESENT_MS);  // a deliberately slowed build (see CMakeLists.txt)
 #endif

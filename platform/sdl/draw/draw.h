@@ -1,18 +1,13 @@
-// Drawing into the back buffer: PNG pictures (SDL2_image) and texts
-// (SDL2_ttf, with the game's faces found through fontconfig on Linux,
-// fonts_fontconfig.cpp, or among the font files shipped with the game where
-// there is no fontconfig). Calls nothing above it;
-// below it the display's back buffer and the clear it may still owe, and
-// files/ to read the files. Pictures with transparency, and the glyphs of
-// texts, are blended from sprites (sprite.h): their rows' runs, made once; a
-// text is its glyphs placed side by side (glyphs.h).
+// Drawing into the back buffer with SDL's blits: PNG pictures (SDL2_image)
+// and texts (SDL2_ttf, with the game's faces found through fontconfig on
+// Linux, fonts_fontconfig.cpp, or among the font files shipped with the game
+// where there is no fontconfig). Calls nothing above it; below it the
+// display's back buffer, and files/ to read the files.
 //
 // State, one object a file:
-//   pictures.cpp  the pictures loaded, by handle
+//   pictures.cpp  the pictures loaded, by handle, and their stretched copies
 //   text.cpp      the fonts, the default font, the text cache and its counters
-//   glyphs.cpp    the glyphs rasterised, and the texts drawn lately at their places
 //   fonts_*.cpp   the faces resolved for the game's face names
-//   blend.cpp     whether the blends go eight pixels at a time
 #ifndef NIKU_PLATFORM_SDL_DRAW_DRAW_H
 #define NIKU_PLATFORM_SDL_DRAW_DRAW_H
 

@@ -1,6 +1,7 @@
-// Font faces: the game names Windows faces ("メイリオ", "HGP創英ﾌﾟﾚｾﾞﾝｽEB",
-// "ＭＳ ゴシック"). fontconfig alone maps such names to a Latin face without
-// Japanese glyphs, so a table maps each to installed Japanese families first:
+// Font faces through fontconfig (fonts.h): the game names Windows faces
+// ("メイリオ", "HGP創英ﾌﾟﾚｾﾞﾝｽEB", "ＭＳ ゴシック"). fontconfig alone maps such
+// names to a Latin face without Japanese glyphs, so each kind of face of the
+// table (fonts.cpp) is looked for among installed Japanese families first:
 //   メイリオ             -> Noto Sans CJK JP Regular (a clean sans)
 //   HGP創英ﾌﾟﾚｾﾞﾝｽEB     -> M PLUS 1 Black (a heavy display face), else Noto Sans CJK JP Bold
 //   ＭＳ ゴシック         -> VL Gothic (a gothic like the default of Windows)
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <map>
 
 namespace sdl {
 namespace {
@@ -24,41 +24,19 @@ struct Candidate {
     int weight;          // fontconfig weight (FC_WEIGHT_*)
 };
 
-struct KnownFace {
-    const char* name;                  // the Windows face name, UTF-8
-    std::vector<Candidate> candidates; // installed families to try, best first
-};
-
-const std::vector<KnownFace>& KnownFaces() {
-    static const std::vector<KnownFace> table = {
-        {"メイリオ", {{"Noto Sans CJK JP", FC_WEIGHT_REGULAR}, {"VL PGothic", FC_WEIGHT_REGULAR}}},
-        {"Meiryo", {{"Noto Sans CJK JP", FC_WEIGHT_REGULAR}, {"VL PGothic", FC_WEIGHT_REGULAR}}},
-        {"メイリオ UI", {{"Noto Sans CJK JP", FC_WEIGHT_REGULAR}, {"VL PGothic", FC_WEIGHT_REGULAR}}},
-        {"HGP創英ﾌﾟﾚｾﾞﾝｽEB", {{"M PLUS 1", FC_WEIGHT_BLACK}, {"Noto Sans CJK JP", FC_WEIGHT_BLACK}}},
-        {"HG創英ﾌﾟﾚｾﾞﾝｽEB", {{"M PLUS 1", FC_WEIGHT_BLACK}, {"Noto Sans CJK JP", FC_WEIGHT_BLACK}}},
-        {"ＭＳ ゴシック", {{"VL Gothic", FC_WEIGHT_REGULAR}, {"Noto Sans Mono CJK JP", FC_WEIGHT_REGULAR}}},
-        {"MS Gothic", {{"VL Gothic", FC_WEIGHT_REGULAR}, {"Noto Sans Mono CJK JP", FC_WEIGHT_REGULAR}}},
-        {"ＭＳ Ｐゴシック", {{"VL PGothic", FC_WEIGHT_REGULAR}, {"Noto Sans CJK JP", FC_WEIGHT_REGULAR}}},
-        {"ＭＳ 明朝", {{"Noto Serif CJK JP", FC_WEIGHT_REGULAR}}},
-        {"ＭＳ Ｐ明朝", {{"Noto Serif CJK JP", FC_WEIGHT_REGULAR}}},
-    };
-    return table;
-}
-
-const KnownFace* FindKnown(const std::string& faceName) {
-    for (const KnownFace& known : KnownFaces()) {
-        if (faceName == known.name) {
-            return &known;
-        }
+// The installed families to try for each kind of face, best first.
+std::vector<Candidate> Candidates(FaceKind kind) {
+    switch (kind) {
+        case FaceKind::Sans: return {{"Noto Sans CJK JP", FC_WEIGHT_REGULAR}, {"VL PGothic", FC_WEIGHT_REGULAR}};
+        case FaceKind::Display: return {{"M PLUS 1", FC_WEIGHT_BLACK}, {"Noto Sans CJK JP", FC_WEIGHT_BLACK}};
+        case FaceKind::Gothic: return {{"VL Gothic", FC_WEIGHT_REGULAR}, {"Noto Sans Mono CJK JP", FC_WEIGHT_REGULAR}};
+        case FaceKind::ProportionalGothic:
+            return {{"VL PGothic", FC_WEIGHT_REGULAR}, {"Noto Sans CJK JP", FC_WEIGHT_REGULAR}};
+        case FaceKind::Serif: return {{"Noto Serif CJK JP", FC_WEIGHT_REGULAR}};
+        case FaceKind::Unknown: break;
     }
-    return nullptr;
+    return {};
 }
-
-// Resolutions made so far, by face name.
-std::map<std::string, FaceFile> resolved;
-
-// Fallbacks found so far, by the code points and weight asked for.
-std::map<std::pair<std::u32string, int>, FaceFile> coverings;
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -130,34 +108,14 @@ FcPattern* Match(const char* family, int weight, FcCharSet* charset = nullptr) {
     return font;
 }
 
-FaceFile Resolve(const std::string& faceName) {
-    if (const KnownFace* known = FindKnown(faceName)) {
-        for (const Candidate& candidate : known->candidates) {
-            FcPattern* font = Match(candidate.family, candidate.weight);
-            if (font != nullptr) {
-                bool good = HasFamily(font, candidate.family) && HasJapanese(font);
-                FaceFile face = FaceOf(font);
-                FcPatternDestroy(font);
-                if (good && !face.path.empty()) {
-                    return face;
-                }
-            }
-        }
-    } else if (!faceName.empty()) {
-        FcPattern* font = Match(faceName.c_str(), FC_WEIGHT_REGULAR);
-        if (font != nullptr) {
-            bool good = HasJapanese(font);
-            FaceFile face = FaceOf(font);
-            FcPatternDestroy(font);
-            if (good && !face.path.empty()) {
-                return face;
-            }
-        }
-    }
-    // Last resort: any Japanese sans face at the weight asked for.
+// fontconfig's match for the family, kept when it has Japanese glyphs (and,
+// with `exactly`, is that family).
+FaceFile Matching(const char* family, int weight, bool exactly) {
     FaceFile face;
-    if (FcPattern* font = Match("sans-serif", FaceWeight(faceName))) {
-        face = FaceOf(font);
+    if (FcPattern* font = Match(family, weight)) {
+        if ((!exactly || HasFamily(font, family)) && HasJapanese(font)) {
+            face = FaceOf(font);
+        }
         FcPatternDestroy(font);
     }
     return face;
@@ -165,27 +123,28 @@ FaceFile Resolve(const std::string& faceName) {
 
 }  // namespace
 
-const FaceFile& ResolveFace(const std::string& faceName) {
-    auto found = resolved.find(faceName);
-    if (found == resolved.end()) {
-        FcInit();
-        found = resolved.emplace(faceName, Resolve(faceName)).first;
+FaceFile FindFace(const std::string& faceName, FaceKind kind, int weight) {
+    FcInit();
+    for (const Candidate& candidate : Candidates(kind)) {
+        if (FaceFile face = Matching(candidate.family, candidate.weight, true); !face.path.empty()) {
+            return face;
+        }
     }
-    return found->second;
+    if (kind == FaceKind::Unknown && !faceName.empty()) {
+        if (FaceFile face = Matching(faceName.c_str(), FC_WEIGHT_REGULAR, false); !face.path.empty()) {
+            return face;
+        }
+    }
+    // Last resort: any Japanese sans face at the weight asked for.
+    FaceFile face;
+    if (FcPattern* font = Match("sans-serif", weight)) {
+        face = FaceOf(font);
+        FcPatternDestroy(font);
+    }
+    return face;
 }
 
-int FaceWeight(const std::string& faceName) {
-    if (const KnownFace* known = FindKnown(faceName)) {
-        return known->candidates.front().weight;
-    }
-    return FC_WEIGHT_REGULAR;
-}
-
-FaceFile FaceCovering(const std::u32string& codePoints, int weight) {
-    auto key = std::make_pair(codePoints, weight);
-    if (auto found = coverings.find(key); found != coverings.end()) {
-        return found->second;
-    }
+FaceFile FindCovering(const std::u32string& codePoints, int weight) {
     FcInit();
     FcCharSet* wanted = FcCharSetCreate();
     for (char32_t c : codePoints) {
@@ -216,13 +175,10 @@ FaceFile FaceCovering(const std::u32string& codePoints, int weight) {
     }
     FcPatternDestroy(pattern);
     FcCharSetDestroy(wanted);
-    coverings.emplace(key, face);
     return face;
 }
 
-void ForgetFaces() {
-    resolved.clear();
-    coverings.clear();
+void EndFaceSearch() {
     // Every pattern and font set made here is destroyed already: release
     // fontconfig's own configuration and caches too.
     FcFini();

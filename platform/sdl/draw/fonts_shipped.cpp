@@ -20,14 +20,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
 
 namespace sdl {
 namespace {
-
-// Weights on fontconfig's scale, as the Linux build compares them.
-constexpr int Regular = 80;
-constexpr int Black = 210;
 
 struct ShippedFile {
     const char* file;    // in fonts/ beside the pictures and sounds
@@ -35,34 +30,10 @@ struct ShippedFile {
     int weight;
 };
 
-constexpr ShippedFile Sans{"noto-sans-cjk-jp-regular.otf", "Noto Sans CJK JP", Regular};
-constexpr ShippedFile Display{"mplus-1-black.otf", "M PLUS 1", Black};
-constexpr ShippedFile Gothic{"vl-gothic-regular.ttf", "VL Gothic", Regular};
+constexpr ShippedFile Sans{"noto-sans-cjk-jp-regular.otf", "Noto Sans CJK JP", RegularWeight};
+constexpr ShippedFile Display{"mplus-1-black.otf", "M PLUS 1", BlackWeight};
+constexpr ShippedFile Gothic{"vl-gothic-regular.ttf", "VL Gothic", RegularWeight};
 constexpr ShippedFile Shipped[] = {Sans, Display, Gothic};
-
-struct KnownFace {
-    const char* name;  // the Windows face name, UTF-8
-    const ShippedFile& file;
-};
-
-constexpr KnownFace Known[] = {
-    {"メイリオ", Sans},
-    {"Meiryo", Sans},
-    {"メイリオ UI", Sans},
-    {"HGP創英ﾌﾟﾚｾﾞﾝｽEB", Display},
-    {"HG創英ﾌﾟﾚｾﾞﾝｽEB", Display},
-    {"ＭＳ ゴシック", Gothic},
-    {"MS Gothic", Gothic},
-};
-
-const ShippedFile& FileFor(const std::string& faceName) {
-    for (const KnownFace& known : Known) {
-        if (faceName == known.name) {
-            return known.file;
-        }
-    }
-    return Sans;
-}
 
 FaceFile FaceOf(const ShippedFile& shipped) {
     FaceFile face;
@@ -80,11 +51,6 @@ FaceFile FaceOf(const ShippedFile& shipped) {
     return face;
 }
 
-// Resolutions made so far, by face name.
-std::map<std::string, FaceFile> resolved;
-// Fallbacks found so far, by the code points and weight asked for.
-std::map<std::pair<std::u32string, int>, FaceFile> coverings;
-
 // True when the face file has every one of the code points.
 bool Covers(const FaceFile& face, const std::u32string& codePoints) {
     TTF_Font* font = TTF_OpenFontIndex(face.path.c_str(), 16, face.index);
@@ -100,23 +66,11 @@ bool Covers(const FaceFile& face, const std::u32string& codePoints) {
 
 }  // namespace
 
-const FaceFile& ResolveFace(const std::string& faceName) {
-    auto found = resolved.find(faceName);
-    if (found == resolved.end()) {
-        found = resolved.emplace(faceName, FaceOf(FileFor(faceName))).first;
-    }
-    return found->second;
+FaceFile FindFace(const std::string& /*faceName*/, FaceKind kind, int /*weight*/) {
+    return FaceOf(kind == FaceKind::Display ? Display : kind == FaceKind::Gothic ? Gothic : Sans);
 }
 
-int FaceWeight(const std::string& faceName) {
-    return FileFor(faceName).weight;
-}
-
-FaceFile FaceCovering(const std::u32string& codePoints, int weight) {
-    auto key = std::make_pair(codePoints, weight);
-    if (auto found = coverings.find(key); found != coverings.end()) {
-        return found->second;
-    }
+FaceFile FindCovering(const std::u32string& codePoints, int weight) {
     // The shipped files by closeness in weight (the table's order among equals).
     std::vector<const ShippedFile*> order;
     for (const ShippedFile& shipped : Shipped) {
@@ -133,13 +87,9 @@ FaceFile FaceCovering(const std::u32string& codePoints, int weight) {
             break;
         }
     }
-    coverings.emplace(key, face);
     return face;
 }
 
-void ForgetFaces() {
-    resolved.clear();
-    coverings.clear();
-}
+void EndFaceSearch() {}
 
 }  // namespace sdl

@@ -1,23 +1,27 @@
-// Pictures: PNG files decoded by SDL2_image into surfaces, drawn at their own
-// size or stretched. Each picture becomes ARGB: a picture with an alpha
-// channel keeps it; in a picture without one, pure black (0, 0, 0) becomes
-// fully transparent and every other pixel opaque. Drawing with the
-// transparency flag blends that alpha; without it the picture is copied as it
-// is, which writes its own colours, black included, over the whole rectangle.
-// A picture whose every pixel is opaque is kept in the back buffer's format
-// and copied either way.
+// Pictures: PNG files decoded by SDL2_image into surfaces and drawn by SDL's
+// blits, at their own size or stretched.
+//
+// A picture with transparency of its own (an alpha channel, or a PNG's
+// transparent colour) is kept as ARGB and blended by its alpha, run-length
+// encoded so that transparent runs are skipped and opaque ones copied; in a
+// picture without, pure black (0, 0, 0) is the colour key and every other
+// pixel opaque. Drawing without the transparency flag copies the picture as
+// it is, black and transparent pixels' colours included. A picture whose
+// every pixel is opaque is kept in the back buffer's format and copied
+// either way.
+//
+// A stretched draw blits a copy of the picture made at that size (nearest
+// pixel, mirrored when the edges are reversed) at its first such draw, so
+// that it blends as a draw at the own size does.
 #include "platform/sdl/draw/draw.h"
 
 #include "platform/sdl/display/display.h"
 #include "platform/sdl/draw/png_chunks.h"
-#include "platform/sdl/draw/sprite.h"
 #include "platform/sdl/files/files.h"
 
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -25,205 +29,139 @@
 namespace sdl {
 namespace {
 
-struct Picture;
+// How a picture's pixels are left out or blended.
+enum class Kind {
+    Opaque,  // every pixel opaque: copied either way
+    Keyed,   // black is left out (the colour key), with the transparency flag
+    Alpha,   // blended by its alpha, with the transparency flag
+};
 
 // A copy of a picture made at another size or mirrored, for stretched draws.
-struct ScaledPicture {
+struct ScaledCopy {
     int width = 0;
     int height = 0;
-    int flip = 0;                      // SDL_FLIP_HORIZONTAL and/or SDL_FLIP_VERTICAL
-    std::unique_ptr<Picture> picture;  // the copy
+    int flip = 0;                    // SDL_FLIP_HORIZONTAL and/or SDL_FLIP_VERTICAL
+    SDL_Surface* surface = nullptr;  // of the picture's kind and format
 };
 
 // A loaded picture; its handle is its index in `pictures`, plus one.
 struct Picture {
-    SDL_Surface* source = nullptr;  // ARGB, or the back buffer's format when opaque (null once released)
-    Sprite sprite;                  // its runs for blended draws, made at the first (format 0: none yet)
-    int width = 0;                  // natural size in pixels
-    int height = 0;
-    bool opaque = false;            // every pixel has full alpha: drawn as a plain copy either way
-    std::uint64_t identity = 0;     // names these pixels: no other picture or copy ever has it
-    std::vector<ScaledPicture> scaled;  // the sizes it was stretched to, made at the first such draw
+    SDL_Surface* surface = nullptr;  // ARGB for Alpha, else the back buffer's format (null once released)
+    Kind kind = Kind::Opaque;
+    bool transparent = false;        // the colour key or the blend is on now
+    std::vector<ScaledCopy> scaled;  // the sizes it was stretched to, made at the first such draw
 };
 
-// The pictures loaded, by handle - 1.
 std::vector<Picture> pictures;
 
-// True when the decoded picture carries transparency of its own: an alpha
-// channel, or a transparent colour (a PNG tRNS chunk).
-bool HasOwnTransparency(SDL_Surface* surface) {
-    if (SDL_ISPIXELFORMAT_ALPHA(surface->format->format)) {
-        return true;
-    }
-    Uint32 key = 0;
-    return SDL_GetColorKey(surface, &key) == 0;
-}
+// A picture is copied at only so many sizes (and mirrorings), none much
+// larger than the screen; other stretched draws are scaled straight into
+// the back buffer.
+constexpr size_t MaxScaledCopies = 4;
+constexpr long long MaxScaledPixels = 4LL * ScreenWidth * ScreenHeight;
 
-// True when every pixel of the ARGB surface has full alpha.
-bool EveryPixelOpaque(SDL_Surface* argb) {
-    SDL_LockSurface(argb);
-    bool opaque = true;
-    for (int y = 0; y < argb->h && opaque; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
-        for (int x = 0; x < argb->w; ++x) {
-            if ((row[x] >> 24) != 0xFF) {
-                opaque = false;
-                break;
-            }
-        }
-    }
-    SDL_UnlockSurface(argb);
-    return opaque;
-}
-
-// A number for a new picture's pixels, never given before.
-std::uint64_t NewIdentity() {
-    static std::uint64_t last = 0;
-    return ++last;
-}
-
-// Picture handles are issued from 1 up: 0 stays free for "no picture yet".
-// The picture of a handle, or null for -1 and unknown handles.
 Picture* Find(int handle) {
     if (handle < 1 || static_cast<size_t>(handle) > pictures.size()) {
         return nullptr;
     }
     Picture& picture = pictures[static_cast<size_t>(handle) - 1];
-    return picture.source != nullptr ? &picture : nullptr;
+    return picture.surface != nullptr ? &picture : nullptr;
 }
 
-// A picture is copied at the sizes (and mirrorings) it is drawn stretched
-// at, so that every draw is a plain blit: a scaling blend costs several times
-// as much per pixel. Only so many copies per picture, and none much larger
-// than the screen, are kept; other draws make a copy for the one draw.
-constexpr size_t MaxScaledCopies = 4;
-constexpr long long MaxScaledPixels = 4LL * ScreenWidth * ScreenHeight;
-
-void ReleaseSurfaces(Picture& picture) {
-    for (ScaledPicture& scaled : picture.scaled) {
-        ReleaseSurfaces(*scaled.picture);
+// Turns the surface's colour key or blend on or off (SDL encodes its runs
+// again at the next blit after a change).
+void SetTransparent(SDL_Surface* surface, Kind kind, bool on) {
+    if (kind == Kind::Keyed) {
+        SDL_SetColorKey(surface, on ? SDL_TRUE : SDL_FALSE, SDL_MapRGB(surface->format, 0, 0, 0));
+    } else if (kind == Kind::Alpha) {
+        SDL_SetSurfaceBlendMode(surface, on ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     }
-    picture.scaled.clear();
-    picture.sprite = Sprite{};
-    SDL_FreeSurface(picture.source);
-    picture.source = nullptr;
 }
 
-// Mirrors the surface's pixels in place.
+// A surface of the picture's kind: transparency off, encoded in runs.
+SDL_Surface* Prepared(SDL_Surface* surface, Kind kind) {
+    if (surface != nullptr) {
+        SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+        SetTransparent(surface, kind, false);
+        SDL_SetSurfaceRLE(surface, kind != Kind::Opaque ? 1 : 0);
+    }
+    return surface;
+}
+
+bool EveryPixelOpaque(SDL_Surface* argb) {
+    SDL_LockSurface(argb);
+    bool opaque = true;
+    for (int y = 0; y < argb->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        opaque = std::all_of(row, row + argb->w, [](Uint32 pixel) { return (pixel >> 24) == 0xFF; });
+    }
+    SDL_UnlockSurface(argb);
+    return opaque;
+}
+
+// Mirrors a 32-bit surface's pixels in place.
 void Mirror(SDL_Surface* surface, bool horizontal, bool vertical) {
     SDL_LockSurface(surface);
     auto* pixels = static_cast<Uint8*>(surface->pixels);
     const int pitch = surface->pitch;
-    if (horizontal) {
-        for (int y = 0; y < surface->h; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(pixels + y * pitch);
-            std::reverse(row, row + surface->w);
-        }
+    for (int y = 0; horizontal && y < surface->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(pixels + y * pitch);
+        std::reverse(row, row + surface->w);
     }
-    if (vertical) {
-        for (int y = 0; y < surface->h / 2; ++y) {
-            std::swap_ranges(pixels + y * pitch, pixels + y * pitch + surface->w * 4,
-                             pixels + (surface->h - 1 - y) * pitch);
-        }
+    for (int y = 0; vertical && y < surface->h / 2; ++y) {
+        std::swap_ranges(pixels + y * pitch, pixels + y * pitch + surface->w * 4, pixels + (surface->h - 1 - y) * pitch);
     }
     SDL_UnlockSurface(surface);
 }
 
-// The picture at another size, mirrored: every pixel sampled from the
-// nearest source pixel.
-std::unique_ptr<Picture> MakeScaled(const Picture& picture, int width, int height, int flip) {
-    SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, picture.source->format->format);
+// The picture at another size, every pixel sampled from the nearest source
+// pixel, mirrored (null when memory runs out).
+SDL_Surface* MakeScaled(Picture& picture, int width, int height, int flip) {
+    SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, picture.surface->format->format);
     if (copy == nullptr) {
         return nullptr;
     }
-    SDL_SetSurfaceBlendMode(copy, SDL_BLENDMODE_NONE);
-    SDL_BlitScaled(picture.source, nullptr, copy, nullptr);
+    SetTransparent(picture.surface, picture.kind, false);
+    picture.transparent = false;
+    SDL_BlitScaled(picture.surface, nullptr, copy, nullptr);
     Mirror(copy, (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0);
-    auto scaled = std::make_unique<Picture>();
-    scaled->source = copy;
-    scaled->width = width;
-    scaled->height = height;
-    scaled->opaque = picture.opaque;
-    scaled->identity = NewIdentity();
-    return scaled;
+    return Prepared(copy, picture.kind);
 }
 
 // The kept copy of the picture at the size and mirroring, made at its first
 // draw; null when no further copy is kept.
-Picture* ScaledCopy(Picture& picture, int width, int height, int flip) {
-    for (ScaledPicture& scaled : picture.scaled) {
+SDL_Surface* ScaledCopyOf(Picture& picture, int width, int height, int flip) {
+    for (const ScaledCopy& scaled : picture.scaled) {
         if (scaled.width == width && scaled.height == height && scaled.flip == flip) {
-            return scaled.picture.get();
+            return scaled.surface;
         }
     }
-    if (picture.scaled.size() >= MaxScaledCopies ||
-        static_cast<long long>(width) * height > MaxScaledPixels) {
+    if (picture.scaled.size() >= MaxScaledCopies || static_cast<long long>(width) * height > MaxScaledPixels) {
         return nullptr;
     }
-    std::unique_ptr<Picture> made = MakeScaled(picture, width, height, flip);
-    if (made == nullptr) {
-        return nullptr;
+    SDL_Surface* made = MakeScaled(picture, width, height, flip);
+    if (made != nullptr) {
+        picture.scaled.push_back(ScaledCopy{width, height, flip, made});
     }
-    picture.scaled.push_back(ScaledPicture{width, height, flip, std::move(made)});
-    return picture.scaled.back().picture.get();
+    return made;
 }
 
-// Blits a picture at its own size: a plain copy without transparency (or of
-// an opaque picture), else a blend of its sprite, which skips transparent
-// runs and copies opaque ones whole (SDL's blend where the back buffer's
-// format has no sprites).
-int Blit(Picture& picture, int x, int y, int transparent) {
-    SDL_Rect destination{x, y, picture.width, picture.height};
-    SDL_Surface* back = BackBuffer();
-    if (transparent != 0 && !picture.opaque) {
-        if (picture.sprite.format == back->format->format ||
-            MakeSprite(picture.source, back->format, picture.sprite)) {
-            DrawSpriteAt(picture.sprite, x, y);
-            return 0;
-        }
-        BeforeDrawing(destination, false);
-        SDL_SetSurfaceBlendMode(picture.source, SDL_BLENDMODE_BLEND);
-        const int result = SDL_BlitSurface(picture.source, nullptr, back, &destination);
-        SDL_SetSurfaceBlendMode(picture.source, SDL_BLENDMODE_NONE);
-        return result == 0 ? 0 : -1;
-    }
-    if (CanCopyPlainly(picture.source, back)) {
-        CopyPicture(picture.source, picture.identity, x, y);
-        return 0;
-    }
-    BeforeDrawing(destination, true);
-    return SDL_BlitSurface(picture.source, nullptr, back, &destination) == 0 ? 0 : -1;
+// Blits the surface (of the picture's kind) at its own size.
+int Blit(SDL_Surface* surface, Kind kind, int x, int y, bool transparent) {
+    SetTransparent(surface, kind, transparent);
+    SDL_Rect destination{x, y, surface->w, surface->h};
+    const bool opaque = kind == Kind::Opaque || !transparent;
+    const bool covers = opaque && x <= 0 && y <= 0 && x + surface->w >= ScreenWidth && y + surface->h >= ScreenHeight;
+    return SDL_BlitSurface(surface, nullptr, BackBuffer(covers), &destination) == 0 ? 0 : -1;
 }
 
-int Draw(Picture& picture, const SDL_Rect& destination, int flip, int transparent) {
-    if (flip == SDL_FLIP_NONE && destination.w == picture.width && destination.h == picture.height) {
-        return Blit(picture, destination.x, destination.y, transparent);
+void Release(Picture& picture) {
+    for (ScaledCopy& scaled : picture.scaled) {
+        SDL_FreeSurface(scaled.surface);
     }
-    if (Picture* scaled = ScaledCopy(picture, destination.w, destination.h, flip)) {
-        return Blit(*scaled, destination.x, destination.y, transparent);
-    }
-    // No copy kept for this size: scaled straight into the back buffer (so a
-    // huge rectangle costs no huge copy), mirrored first at the picture's own
-    // size when asked.
-    std::unique_ptr<Picture> mirrored;
-    const Picture* from = &picture;
-    if (flip != SDL_FLIP_NONE) {
-        mirrored = MakeScaled(picture, picture.width, picture.height, flip);
-        if (mirrored == nullptr) {
-            return -1;
-        }
-        from = mirrored.get();
-    }
-    const bool blend = transparent != 0 && !picture.opaque;
-    SDL_SetSurfaceBlendMode(from->source, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    BeforeDrawing(destination, !blend);
-    SDL_Rect target = destination;
-    const int result = SDL_BlitScaled(from->source, nullptr, BackBuffer(), &target);
-    SDL_SetSurfaceBlendMode(from->source, SDL_BLENDMODE_NONE);
-    if (mirrored != nullptr) {
-        ReleaseSurfaces(*mirrored);
-    }
-    return result == 0 ? 0 : -1;
+    picture.scaled.clear();
+    SDL_FreeSurface(picture.surface);
+    picture.surface = nullptr;
 }
 
 }  // namespace
@@ -242,9 +180,8 @@ void EndPictures() {
 }
 
 void ReleasePictures() {
-    ForgetPictures();
     for (Picture& picture : pictures) {
-        ReleaseSurfaces(picture);
+        Release(picture);
     }
     pictures.clear();
 }
@@ -260,39 +197,24 @@ int LoadPicture(const std::string& file) {
     if (decoded == nullptr) {
         return -1;
     }
-    const bool ownTransparency = HasOwnTransparency(decoded);
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(decoded);
-    if (argb == nullptr) {
-        return -1;
-    }
-    if (!ownTransparency) {
-        // Black is the transparent colour of a picture without alpha.
-        SDL_LockSurface(argb);
-        for (int y = 0; y < argb->h; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(argb->pixels) + y * argb->pitch);
-            for (int x = 0; x < argb->w; ++x) {
-                row[x] = (row[x] & 0x00FFFFFFu) == 0 ? 0u : (row[x] | 0xFF000000u);
-            }
-        }
-        SDL_UnlockSurface(argb);
-    }
+    Uint32 key = 0;
+    const bool ownTransparency =
+        SDL_ISPIXELFORMAT_ALPHA(decoded->format->format) || SDL_GetColorKey(decoded, &key) == 0;
     Picture picture;
-    picture.width = argb->w;
-    picture.height = argb->h;
-    picture.opaque = EveryPixelOpaque(argb);
-    picture.identity = NewIdentity();
-    if (picture.opaque) {
-        // Kept in the back buffer's own format: its draws are straight copies.
-        picture.source = SDL_ConvertSurface(argb, BackBuffer()->format, 0);
-        SDL_FreeSurface(argb);
-    } else {
-        picture.source = argb;
+    picture.kind = ownTransparency ? Kind::Alpha : Kind::Keyed;
+    SDL_Surface* converted = ownTransparency ? SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0)
+                                             : SDL_ConvertSurface(decoded, BackBuffer()->format, 0);
+    SDL_FreeSurface(decoded);
+    if (converted != nullptr && ownTransparency && EveryPixelOpaque(converted)) {
+        picture.kind = Kind::Opaque;
+        SDL_Surface* opaque = SDL_ConvertSurface(converted, BackBuffer()->format, 0);
+        SDL_FreeSurface(converted);
+        converted = opaque;
     }
-    if (picture.source == nullptr) {
+    picture.surface = Prepared(converted, picture.kind);
+    if (picture.surface == nullptr) {
         return -1;
     }
-    SDL_SetSurfaceBlendMode(picture.source, SDL_BLENDMODE_NONE);
     pictures.push_back(std::move(picture));
     return static_cast<int>(pictures.size());
 }
@@ -306,7 +228,7 @@ int DrawPictureAt(int x, int y, int handle, int transparent) {
     if (found == nullptr) {
         return -1;
     }
-    return Blit(*found, x, y, transparent);
+    return Blit(found->surface, found->kind, x, y, transparent != 0);
 }
 
 int DrawPictureStretched(int x1, int y1, int x2, int y2, int handle, int transparent) {
@@ -328,8 +250,33 @@ int DrawPictureStretched(int x1, int y1, int x2, int y2, int handle, int transpa
     if (x2 == x1 || y2 == y1) {
         return 0;
     }
-    SDL_Rect destination{x1, y1, x2 - x1, y2 - y1};
-    return Draw(*found, destination, flip, transparent);
+    const bool on = transparent != 0;
+    const int width = x2 - x1;
+    const int height = y2 - y1;
+    if (flip == SDL_FLIP_NONE && width == found->surface->w && height == found->surface->h) {
+        return Blit(found->surface, found->kind, x1, y1, on);
+    }
+    if (SDL_Surface* scaled = ScaledCopyOf(*found, width, height, flip)) {
+        return Blit(scaled, found->kind, x1, y1, on);
+    }
+    // No copy kept for this size: scaled straight into the back buffer (so a
+    // huge rectangle costs no huge copy), mirrored first at the picture's own
+    // size when asked.
+    SDL_Surface* from = found->surface;
+    if (flip != SDL_FLIP_NONE) {
+        from = MakeScaled(*found, found->surface->w, found->surface->h, flip);
+        if (from == nullptr) {
+            return -1;
+        }
+    }
+    SetTransparent(from, found->kind, on);
+    SDL_Rect target{x1, y1, width, height};
+    const int result = SDL_BlitScaled(from, nullptr, BackBuffer(), &target);
+    SetTransparent(from, found->kind, false);
+    if (from != found->surface) {
+        SDL_FreeSurface(from);
+    }
+    return result == 0 ? 0 : -1;
 }
 
 }  // namespace sdl

@@ -1,9 +1,11 @@
-// The pieces of text drawing the test hooks look at (text.cpp), beside
-// what draw.h offers.
+// The pieces of text drawing below text.cpp (text_face.cpp) and those the
+// test hooks look at, beside what draw.h offers.
 #ifndef NIKU_PLATFORM_SDL_DRAW_TEXT_H
 #define NIKU_PLATFORM_SDL_DRAW_TEXT_H
 
 #include "platform/sdl/draw/fonts.h"
+
+#include <SDL_ttf.h>
 
 #include <cstdint>
 #include <string>
@@ -19,6 +21,14 @@ struct TextFace {
     bool allProvided = false;     // the rendering face provides every character of text
 };
 
+// The face at the size, mono-hinted or not, slanted or not: opened once and
+// kept till CloseFonts (null when it cannot be opened).
+TTF_Font* OpenFont(const FaceFile& face, int size, bool mono, bool italic);
+// TTF_Font objects opened so far.
+std::uint64_t FontsOpened();
+// Closes every font opened.
+void CloseFonts();
+
 // Chooses the face for a UTF-8 text drawn with a face name (UTF-8) at a size.
 TextFace ChooseTextFace(const std::string& faceName, int size, const std::string& utf8Text);
 
@@ -28,15 +38,12 @@ struct TextCacheCounters {
     std::uint64_t misses = 0;  // draws that rasterised the text
     std::uint64_t fontOpens = 0;  // TTF_Font objects opened
     std::size_t entries = 0;   // texts held now
-    std::size_t glyphs = 0;    // glyphs held now (glyphs.h)
 };
 TextCacheCounters TextCacheCountersNow();
 
-// The most entries the text cache holds; the least recently drawn goes first.
-constexpr std::size_t TextCacheCapacity = 256;
-// The glyphs kept before a new text drops them all (and every text with
-// them): the game's texts need a few hundred.
-constexpr std::size_t GlyphCapacity = 4096;
+// The most texts the text cache holds (a screen of the game draws a few);
+// the one drawn least lately goes first.
+constexpr std::size_t TextCacheCapacity = 32;
 
 }  // namespace sdl
 

@@ -307,7 +307,6 @@ void DrainEvents() {
     UpdatePads();
     state.lastPumpMs = now;
     HandleQueuedEvents();
-    FinishDecodes();  // music the browser decoded meanwhile (nothing elsewhere)
 }
 
 void WaitWhileInactive() {

@@ -11,7 +11,7 @@
 
 namespace sdl {
 
-// The volume every decoded chunk is given (Mix_VolumeChunk).
+// The volume every chunk and the music are given (Mix_VolumeChunk, Mix_VolumeMusic).
 constexpr int MixHeadroomVolume = MIX_MAX_VOLUME / 4;
 // The level the limited mix never exceeds, as a part of full scale (-1.5 dBFS).
 constexpr double LimiterCeiling = 0.84;

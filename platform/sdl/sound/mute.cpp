@@ -3,10 +3,10 @@
 // on playing, unheard). The choice outlives the run as the "mute" line of
 // settings.txt, written at each M.
 //
-// Every sound of the game plays on the mixer's channels, so the mixer's
-// master volume silences them all; muting remembers the master volume it
-// found and unmuting puts it back, so whatever levels the sounds have are
-// kept.
+// The effects play on the mixer's channels, whose master volume silences
+// them all, and the tracks as its music, which has a volume of its own:
+// muting remembers both volumes it found and unmuting puts them back, so
+// whatever levels the sounds have are kept.
 #include "platform/sdl/files/files.h"
 #include "platform/sdl/sound/sound.h"
 
@@ -19,6 +19,7 @@ namespace {
 struct MuteState {
     bool muted = false;                 // every sound is silenced now
     int volumeBefore = MIX_MAX_VOLUME;  // the mixer's master volume when muting began
+    int musicBefore = MIX_MAX_VOLUME;   // and the music's
 };
 
 MuteState mute;
@@ -29,8 +30,10 @@ void Apply(bool muted) {
     }
     if (muted) {
         mute.volumeBefore = Mix_MasterVolume(0);
+        mute.musicBefore = Mix_VolumeMusic(0);
     } else {
         Mix_MasterVolume(mute.volumeBefore);
+        Mix_VolumeMusic(mute.musicBefore);
     }
     mute.muted = muted;
 }

@@ -37,15 +37,10 @@ ResolvedFace Convert(const sdl::FaceFile& face) {
 
 }  // namespace
 
-void KeepWholeScreenPictures(bool on) {
-    sdl::SetKeepingPictures(on);
-}
-
 std::vector<std::uint32_t> ReadBackBufferPixels() {
     if (!sdl::PlatformStarted()) {
         return {};
     }
-    sdl::CarryOutClear();  // a clear still pending shows
     return ReadSurface(sdl::BackBuffer());
 }
 
@@ -128,7 +123,7 @@ TextFaceReport FaceForText(const char* cp932Face, int size, const char* cp932Tex
 
 TextCacheStats TextCache() {
     sdl::TextCacheCounters counters = sdl::TextCacheCountersNow();
-    return TextCacheStats{counters.hits, counters.misses, counters.fontOpens, counters.entries, counters.glyphs};
+    return TextCacheStats{counters.hits, counters.misses, counters.fontOpens, counters.entries};
 }
 
 int DirectInputCodeOfScancode(int scancode) {

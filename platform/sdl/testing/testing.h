@@ -15,9 +15,6 @@ namespace platform::sdl_testing {
 
 // The back buffer as 640 x 480 pixels 0x00RRGGBB, row by row.
 std::vector<std::uint32_t> ReadBackBufferPixels();
-// On (as the game runs), a whole-screen picture drawn again copies only the
-// areas drawn over since it was last drawn; off, it is copied whole.
-void KeepWholeScreenPictures(bool on);
 // The window's own picture (what the last FlipBackBuffer presented), same
 // layout: in a larger window, the shown area's pixels at the centres of its
 // 640 x 480 cells.
@@ -48,14 +45,13 @@ bool DisplayPaces();
 // True while each present waits for the display's refresh.
 bool VsyncOn();
 
-// The sounds: instances playing, their channels, decoded length, mixer rate,
-// background decoding (declared with the sounds themselves).
+// The sounds: instances playing, their channels, length, mixer rate,
+// streaming (declared with the sounds themselves).
 using sdl::MixerRate;
-using sdl::SoundDecodesInBackground;
 using sdl::SoundInstanceChannels;
 using sdl::SoundInstanceCount;
 using sdl::SoundSampleFrames;
-using sdl::WaitForSoundReady;
+using sdl::SoundStreams;
 // The audio driver in use.
 std::string AudioDriver();
 
@@ -82,7 +78,6 @@ struct TextCacheStats {
     std::uint64_t misses = 0;
     std::uint64_t fontOpens = 0;
     std::size_t entries = 0;
-    std::size_t glyphs = 0;  // glyphs rasterised and kept
 };
 TextCacheStats TextCache();
 
