@@ -9,8 +9,6 @@
 #ifndef NIKU_PLATFORM_SDL_EVENTS_EVENTS_H
 #define NIKU_PLATFORM_SDL_EVENTS_EVENTS_H
 
-#include <string>
-
 namespace sdl {
 
 // Starts following the window: active, not closing, no keys remembered, the
@@ -22,18 +20,14 @@ void EndEvents();
 // learns the keys held by then, before the game's first key read.
 void WaitForFocusAtStart();
 
-// Asks the display for new events and handles every pending one: the
-// frame's one pump (FlipBackBuffer, right after the frame's wait, so that
-// the next frame's key reads see the newest input), and at start-up, in the
-// final wait and for the test hooks. The gate below only takes what is
-// already queued.
+// Takes every pending event (one SDL_PollEvent loop) and handles it: once a
+// frame, right after the frame's wait (FlipBackBuffer), so that the next
+// frame's key reads see the newest input; and at start-up, in the waits and
+// for the test hooks.
 void DrainEvents();
-// The gate of the game's calls, made several times a frame (the drawing
-// calls dozens of times): handles the events already queued, asking the
-// display for new ones only when no frame has done so for a while (the game
-// is not presenting frames); then, while the window is inactive, keeps
-// handling events, sleeping between them, and returns when it is active
-// again or closing.
+// The gate of the game's calls: returns at once while the window is active
+// or closing, as the events last taken left it; else sleeps until events
+// come, handling them, until it is active again or closing.
 void WaitWhileInactive();
 // Waits until every key and button is up and then one goes down (a press
 // seen as an event counts too); returns at once when the window is closing.

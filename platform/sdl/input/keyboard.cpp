@@ -109,29 +109,6 @@ constexpr std::pair<SDL_Scancode, int> KeyTable[] = {
     {SDL_SCANCODE_AC_BACK, KeyWebBack},
 };
 
-// The table turned around: for each DirectInput code, the scancodes that give it.
-struct ReverseTable {
-    std::array<std::array<SDL_Scancode, 3>, KeyCount> scancodes{};  // SDL_SCANCODE_UNKNOWN-padded
-};
-
-ReverseTable BuildReverse() {
-    ReverseTable reverse{};
-    for (const auto& [scancode, code] : KeyTable) {
-        for (SDL_Scancode& slot : reverse.scancodes[static_cast<size_t>(code)]) {
-            if (slot == SDL_SCANCODE_UNKNOWN) {
-                slot = scancode;
-                break;
-            }
-        }
-    }
-    return reverse;
-}
-
-const ReverseTable& Reverse() {
-    static const ReverseTable reverse = BuildReverse();
-    return reverse;
-}
-
 // Keys held according to the key events handled so far, by scancode. Real
 // keys show in SDL's own keyboard state too; this also catches events pushed
 // with SDL_PushEvent (tests, automation), which SDL's state never sees.
@@ -140,40 +117,14 @@ std::array<bool, SDL_NUM_SCANCODES> heldByEvents{};
 // Keys whose press the window took (F11, Alt+Enter), until released.
 std::array<bool, SDL_NUM_SCANCODES> hidden{};
 
-// SDL's keyboard state, as one look at it reads it.
-struct KeyboardState {
-    const Uint8* keys = nullptr;
-    int count = 0;
-};
-
-KeyboardState LookAtKeyboard() {
-    KeyboardState state;
-    state.keys = SDL_GetKeyboardState(&state.count);
-    return state;
-}
-
-bool HeldIn(const KeyboardState& keyboard, SDL_Scancode scancode) {
-    if (scancode == MuteScancode) {
+// True while the scancode is held (see ScancodeHeld), by SDL's keyboard
+// state `keys` of `count` scancodes.
+bool HeldIn(const Uint8* keys, int count, SDL_Scancode scancode) {
+    const auto index = static_cast<size_t>(scancode);
+    if (scancode == MuteScancode || index >= hidden.size() || hidden[index]) {
         return false;
     }
-    auto index = static_cast<size_t>(scancode);
-    if (index < hidden.size() && hidden[index]) {
-        return false;
-    }
-    if (static_cast<int>(scancode) < keyboard.count && keyboard.keys[scancode] != 0) {
-        return true;
-    }
-    return index < heldByEvents.size() && heldByEvents[index];
-}
-
-// True when a key of the game's code (0 to KeyCount - 1) is held.
-bool CodeHeldIn(const KeyboardState& keyboard, int keyCode) {
-    for (SDL_Scancode scancode : Reverse().scancodes[static_cast<size_t>(keyCode)]) {
-        if (scancode != SDL_SCANCODE_UNKNOWN && HeldIn(keyboard, scancode)) {
-            return true;
-        }
-    }
-    return false;
+    return (static_cast<int>(scancode) < count && keys[scancode] != 0) || heldByEvents[index];
 }
 
 }  // namespace
@@ -209,21 +160,23 @@ void ForgetKeyEvents() {
 }
 
 bool ScancodeHeld(SDL_Scancode scancode) {
-    return HeldIn(LookAtKeyboard(), scancode);
+    int count = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&count);
+    return HeldIn(keys, count, scancode);
 }
 
 bool KeyHeld(int keyCode) {
-    if (keyCode < 0 || keyCode >= KeyCount) {
-        return false;
-    }
-    return CodeHeldIn(LookAtKeyboard(), keyCode) || PadHoldsKey(keyCode);
+    unsigned char keys[KeyCount];
+    ReadKeys(keys);
+    return keyCode >= 0 && keyCode < KeyCount && keys[keyCode] != 0;
 }
 
 void ReadKeys(unsigned char* keys) {
     std::fill(keys, keys + KeyCount, static_cast<unsigned char>(0));
-    const KeyboardState keyboard = LookAtKeyboard();
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
     for (const auto& [scancode, code] : KeyTable) {
-        if (HeldIn(keyboard, scancode)) {
+        if (HeldIn(state, count, scancode)) {
             keys[code] = 1;
         }
     }

@@ -24,12 +24,6 @@ void SendKeysHeldAtStart(SDL_Window* window);
 // window).
 bool WindowManagerMadeFullScreen(SDL_Window* window);
 
-// True when the window is on X11 and the X server sent SDL's connection
-// nothing that SDL has not taken yet: Xlib's queue is empty after one read,
-// without waiting, of what the connection holds. False on any other video
-// driver, and whenever something came.
-bool XServerSentNothing(SDL_Window* window);
-
 // True when the X server of $DISPLAY renders directly (DRI3 or DRI2): there
 // is a graphics device behind it. Xvfb, Xvnc and remote displays offer
 // neither. Asked on a connection of its own, before the window exists.
