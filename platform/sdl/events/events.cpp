@@ -19,7 +19,7 @@ namespace {
 
 // The window as the events tell it.
 struct EventState {
-    bool active = true;            // not in the background, minimised or hidden
+    bool active = true;            // none of the three below
     bool focusLost = false;        // a focus-lost event came with no focus-gained since
     bool minimized = false;        // a minimised event came with no restored since
     bool hidden = false;           // a hidden event came with no shown since (a browser's tab
@@ -27,9 +27,8 @@ struct EventState {
     bool closing = false;          // SDL_QUIT or a window-close event was seen: sticky
     bool waitingToEnd = false;     // inside WaitForAnyPress: the title says a key ends the game
     const char* title = nullptr;   // the window's title now (one of the texts below)
-    unsigned long presses = 0;     // key (but Caps Lock, Kana, Kanji, Alt, M), mouse and pad
-                                   // button presses seen as events: WaitForAnyPress catches a
-                                   // tap shorter than its polling
+    unsigned long presses = 0;     // presses seen as events (but those IgnoredByWait), so that
+                                   // WaitForAnyPress catches a tap shorter than its polling
 };
 
 EventState state;
@@ -154,8 +153,7 @@ bool AnyInputHeld() {
 }
 
 // Sleeps until an event comes or a tenth of a second has passed, then
-// handles it and every other pending one: the waits for the window to be
-// active again and for a key at the end, which cost nothing while nothing
+// handles every pending one: the waits, which cost nothing while nothing
 // happens.
 void SleepUntilEvents(int timeoutMs = 100) {
     SDL_Event event;

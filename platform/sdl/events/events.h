@@ -1,20 +1,16 @@
 // The event pump and the activity gate: the one place that takes SDL's
 // events and hands each to the part it concerns (the window's geometry and
-// full screen, the keys, the pads, the mute), follows the window's activity
-// and closing, and makes the game's calls wait while the window is inactive.
-// The parts below never call back up into it.
-//
-// State: events.cpp, the window's activity, closing, title and the presses
-// counted for WaitForAnyPress.
+// full screen, the keys, the pads, the mute), follows the window's activity,
+// title and closing, and makes the game's calls wait while the window is
+// inactive. The parts below never call back up into it.
 #ifndef NIKU_PLATFORM_SDL_EVENTS_EVENTS_H
 #define NIKU_PLATFORM_SDL_EVENTS_EVENTS_H
 
 namespace sdl {
 
-// Starts following the window: active, not closing, no keys remembered, the
-// game's title shown. Called once the window is open.
+// Starts following the window (once it is open): active, not closing, no
+// keys remembered, the game's title shown; EndEvents stops.
 void StartEvents();
-// Stops following it (the gate lets every call through).
 void EndEvents();
 // Waits, within half a second, until the window has the keyboard focus, and
 // learns the keys held by then, before the game's first key read.

@@ -1,19 +1,16 @@
-// Gamepads: every game controller SDL has a mapping for (its own list of
-// pads, plus any the player adds in SDL_GAMECONTROLLERCONFIG) plays the game
-// as the four keys it reads. The D-pad and the left stick give Up and Down,
-// the south button (A, Cross) and Start give Enter, Back (Select) gives
-// Escape. A pad gives those keys' own codes, so the game cannot tell a pad
-// from the keyboard. Joysticks SDL has no mapping for are opened too: their
-// buttons only end the wait for any key.
-//
-// The pads are read when the keys are, from the state SDL's pump left, not
-// from their events: a pad that is pulled out holds nothing from then on,
-// and a button held on two pads, or on a pad and the keyboard, is one held
-// key.
+// Gamepads: every game controller SDL has a mapping for (its own list, plus
+// any the player adds in SDL_GAMECONTROLLERCONFIG) plays the game as the four
+// keys it reads, with those keys' own codes: the D-pad and the left stick
+// give Up and Down, the south button (A, Cross) and Start give Enter, Back
+// (Select) gives Escape. Joysticks without a mapping only end the wait for
+// any key. The pads are read when the keys are, from the state SDL's pump
+// left: a pad pulled out holds nothing, and a button held on two pads, or on
+// a pad and the keyboard, is one held key.
 #include "platform/keycodes.h"
 #include "platform/sdl/input/input.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace sdl {
@@ -26,18 +23,12 @@ constexpr int StickPress = 16384;   // half of the way
 constexpr int StickRelease = 8192;  // a quarter of the way
 
 // Controller button -> the key it holds. Buttons not listed hold nothing.
-constexpr struct {
-    SDL_GameControllerButton button;
-    int key;
-} ButtonTable[] = {
-    {SDL_CONTROLLER_BUTTON_DPAD_UP, KeyUp},
-    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, KeyDown},
-    {SDL_CONTROLLER_BUTTON_A, KeyEnter},
-    {SDL_CONTROLLER_BUTTON_START, KeyEnter},
+constexpr std::pair<SDL_GameControllerButton, int> ButtonTable[] = {
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, KeyUp}, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, KeyDown},
+    {SDL_CONTROLLER_BUTTON_A, KeyEnter}, {SDL_CONTROLLER_BUTTON_START, KeyEnter},
     {SDL_CONTROLLER_BUTTON_BACK, KeyEscape},
 };
 
-// One open device.
 struct Pad {
     SDL_GameController* controller = nullptr;  // null for a joystick without a mapping
     SDL_Joystick* joystick = nullptr;          // its joystick (the controller's own, when it is one)
@@ -45,8 +36,7 @@ struct Pad {
     bool stickDown = false;                    // the left stick holds Down
 };
 
-// The open devices, in the order they came.
-std::vector<Pad> pads;
+std::vector<Pad> pads;  // the open devices, in the order they came
 
 std::vector<Pad>::iterator Find(SDL_JoystickID id) {
     return std::find_if(pads.begin(), pads.end(),
@@ -71,17 +61,15 @@ void FollowStick(Pad& pad) {
 }  // namespace
 
 void StartGamepads() {
-    // The game is blocked while its window is in the background (the
-    // activity gate, events/events.cpp), so pads may be read whatever SDL
-    // thinks of the focus: the headless video drivers never give a window
-    // the focus, and SDL would drop every pad event there.
+    // The game stands still while its window is in the background, so pads
+    // may be read whatever SDL thinks of the focus: the headless video
+    // drivers never give a window the focus, and SDL would drop pad events.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     // Pads are optional: without the subsystem the game plays by keyboard.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         return;
     }
-    // Pads already plugged in. Their arrival events follow too; those find
-    // them open.
+    // Pads already plugged in (their arrival events, which follow, find them open).
     for (int index = 0; index < SDL_NumJoysticks(); ++index) {
         OpenInputDevice(index);
     }

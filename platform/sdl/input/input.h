@@ -1,10 +1,8 @@
 // The keyboard and the gamepads, read as the game's keys (the DirectInput
-// codes of platform/keycodes.h). Fed by the event pump (events/), which
-// hands it every key and device event; calls nothing else of the backend.
-//
-// State, one object a file:
-//   keyboard.cpp  the keys held by events, and those whose press the window took
-//   gamepad.cpp   the open game controllers and joysticks
+// codes of platform/keycodes.h). Fed by the event pump (events/) with every
+// key and device event; calls nothing else of the backend. State:
+// keyboard.cpp the keys held by events and those whose press the window
+// took; gamepad.cpp the open game controllers and joysticks.
 #ifndef NIKU_PLATFORM_SDL_INPUT_INPUT_H
 #define NIKU_PLATFORM_SDL_INPUT_INPUT_H
 
