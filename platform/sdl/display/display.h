@@ -7,7 +7,7 @@
 // over redraw.cpp: what a whole-screen picture must copy again) over
 // window.cpp (the window, its place and full screen) over present.cpp (the
 // presenting paths) over shown_area.cpp, copy.cpp and scale.cpp;
-// pacer.cpp (on pacer_clock.cpp, the system's clock), pacing_choice.cpp and
+// pacer.cpp (on SDL's counter and SDL_Delay), pacing_choice.cpp and
 // refresh.h (a browser's animation frames, nothing on the desktop) serve
 // screen.cpp.
 //

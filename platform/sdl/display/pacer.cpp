@@ -3,8 +3,8 @@
 // some 50 µs on Linux) up to the frame's time: never early, and a long
 // sleep that ends late on a busy or virtual machine is mostly caught by the
 // naps. Where a nap is no sleep at all (Windows, whose Sleep(0) returns at
-// once) the pacer sleeps the last millisecond whole instead, at SDL's 1 ms
-// timer resolution.
+// once: eight naps in a row within 20 µs) the pacer sleeps the last
+// millisecond whole instead, at SDL's 1 ms timer resolution.
 #include "platform/sdl/display/pacer.h"
 
 #include <algorithm>
@@ -29,10 +29,10 @@ void FramePacer::WaitForNextFrame() {
     }
     const Uint64 until = startOf(++frame_);
     for (; now < until; now = SDL_GetPerformanceCounter()) {
-        const bool nap = naps_ && until - now < millisecond;
+        const bool nap = shortNaps_ < 8 && until - now < millisecond;
         SDL_Delay(nap ? 0 : static_cast<Uint32>(std::max<Uint64>((until - now) / millisecond, 1)));
-        if (nap && SDL_GetPerformanceCounter() - now < millisecond / 50) {
-            naps_ = false;  // a yield, not a sleep
+        if (nap) {
+            shortNaps_ = SDL_GetPerformanceCounter() - now < millisecond / 50 ? shortNaps_ + 1 : 0;
         }
     }
 }

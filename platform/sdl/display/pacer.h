@@ -25,7 +25,7 @@ private:
     bool scheduled_ = false;  // a schedule is running (epoch_ and frame_ hold)
     Uint64 epoch_ = 0;        // the counter when the schedule began
     Uint64 frame_ = 0;        // the frame the last wait led into
-    bool naps_ = true;        // SDL_Delay(0) sleeps here (no nap so far returned within 20 µs)
+    int shortNaps_ = 0;       // naps in a row that returned within 20 µs (see pacer.cpp)
 };
 
 }  // namespace sdl
