@@ -28,8 +28,8 @@ TEST(FramePacer, NoFrameStartsBeforeItsTimeAndTheScheduleDoesNotDrift) {
         pacer.WaitForNextFrame();
         ASSERT_GE(SDL_GetPerformanceCounter(), FrameTime(before, frame)) << "frame " << frame;
     }
-    // Late wake-ups do not add up: a second of frames ends within a few
-    // milliseconds of its time (a loaded machine may stall the last one).
+    // Late wake-ups do not add up: a second of frames ends before the next
+    // frame's time.
     EXPECT_LT(SDL_GetPerformanceCounter(), FrameTime(before, 61)) << "the schedule drifted";
 }
 
