@@ -6,9 +6,7 @@
 //
 //   pace_floor <name> [seconds]
 //
-// prints "figure pacing_floor.<name>.*" (see PrintPacing) and
-// pacing_floor.<name>.margin_us, how long before each frame's time the pacer
-// stopped sleeping at the end.
+// prints "figure pacing_floor.<name>.*" (see PrintPacing).
 #include "bench/probe_figures.h"
 #include "platform/sdl/display/pacer.h"
 
@@ -34,6 +32,5 @@ int main(int argc, char** argv) {
     }
     const std::string name = std::string("pacing_floor.") + argv[1];
     probe::PrintPacing(name, intervals);
-    probe::PrintFigure(name + ".margin_us", pacer.WakeMarginMicroseconds());
     return 0;
 }

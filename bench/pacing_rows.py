@@ -157,8 +157,6 @@ def add_pacing_rows(table, minute=MINUTE_SECONDS):
 
         what = f"Pacing floor, the game's pacer alone drawing nothing, {PACER_SECONDS} s, {where}"
         table.value(f"{what}: spread", f"pacing_floor.{name}.sd_ms", "ms", digits=2)
-        table.value(f"{what}: how long before each frame it stops sleeping",
-                    f"pacing_floor.{name}.margin_us", "µs", digits=0)
         over = figures.get(f"pacing_floor.{name}.over25")
         count = figures.get(f"pacing_floor.{name}.intervals")
         table.add(f"{what}: intervals over 25 ms",

@@ -1,13 +1,11 @@
 #!/usr/bin/env python3
 """Runs every benchmark on its own Xvfb and prints the figures with their budgets.
 
-Usage: bench/run.py [--cpu | --pacing | --tradeoff | --web] [--minute SECONDS] [build folder]
+Usage: bench/run.py [--cpu | --pacing | --web] [--minute SECONDS] [build folder]
        (./bench.sh builds first, and the browser's site, and calls this)
        --cpu: only the CPU share rows (bench/cpu_rows.py)
        --pacing (or --latency): only the pacing and key-to-screen rows
            (bench/pacing_rows.py)
-       --tradeoff: only the rows of the pacer's early wake-up at all, half
-           and none of its margin (bench/tradeoff_rows.py)
        --web: only the browser build's rows (bench/web_rows.py)
        --minute SECONDS: the pacing rows' minutes that long (60), for a
            quicker look
@@ -37,7 +35,6 @@ from cpu_rows import add_cpu_rows, run_cpu  # noqa: E402
 from pacing_rows import MINUTE_SECONDS, add_pacing_rows, run_pacing  # noqa: E402
 from programs import environment  # noqa: E402
 from table import Table, read_figures  # noqa: E402
-from tradeoff_rows import add_tradeoff_rows, run_tradeoff  # noqa: E402
 from web_rows import add_web_rows, run_web  # noqa: E402
 
 # The frames of the floor and of the game, measured with the program and its
@@ -232,7 +229,7 @@ def raise_priority():
 
 def parse_arguments(arguments):
     """The options and the build folder; exits with a message on a bad one."""
-    options = {"cpu": False, "pacing": False, "tradeoff": False, "web": False, "minute": MINUTE_SECONDS,
+    options = {"cpu": False, "pacing": False, "web": False, "minute": MINUTE_SECONDS,
                "build": None}
     rest = list(arguments)
     while rest:
@@ -241,8 +238,6 @@ def parse_arguments(arguments):
             options["cpu"] = True
         elif argument in ("--pacing", "--latency"):
             options["pacing"] = True
-        elif argument == "--tradeoff":
-            options["tradeoff"] = True
         elif argument == "--web":
             options["web"] = True
         elif argument == "--minute" and rest:
@@ -251,8 +246,8 @@ def parse_arguments(arguments):
             sys.exit(__doc__)
         else:
             options["build"] = argument
-    if not any(options[part] for part in ("cpu", "pacing", "tradeoff", "web")):
-        for part in ("cpu", "pacing", "tradeoff", "web", "everything"):
+    if not any(options[part] for part in ("cpu", "pacing", "web")):
+        for part in ("cpu", "pacing", "web", "everything"):
             options[part] = True
     else:
         options["everything"] = False
@@ -296,8 +291,6 @@ def main():
                 run_pacing(build, folder, display, figures, failed, options["minute"])
             finally:
                 display.close()
-        if options["tradeoff"]:
-            run_tradeoff(build, folder, figures, failed)
         if options["web"]:
             run_web(build, figures, failed)
     finally:
@@ -307,8 +300,6 @@ def main():
         add_cpu_rows(table)
     if options["pacing"]:
         add_pacing_rows(table, options["minute"])
-    if options["tradeoff"]:
-        add_tradeoff_rows(table)
     if options["web"]:
         add_web_rows(table)
     when = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d")

@@ -12,9 +12,6 @@ find_package(Threads REQUIRED)
 set(platform_sdl_sdl_libraries
   PkgConfig::SDL2 PkgConfig::SDL2_IMAGE PkgConfig::SDL2_TTF PkgConfig::SDL2_MIXER Threads::Threads)
 
-# The pacer's clock: POSIX's monotonic clock and clock_nanosleep.
-set(platform_sdl_pacer_clock display/pacer_clock.cpp)
-
 set(platform_sdl_target_sources
   api/video_linux.cpp
   api/window_system_linux.cpp
@@ -27,14 +24,12 @@ set(platform_sdl_target_sources
 set(platform_sdl_target_libraries PkgConfig::FONTCONFIG ${CMAKE_DL_LIBS})
 
 # The X11 extras: the keys held when the window gets the focus, the window
-# manager's own full screen, whether the X server has a graphics device, and
-# whether it sent anything since the last look.
+# manager's own full screen and whether the X server has a graphics device.
 # Off, the backend has no Xlib at all and each does without (x11/without_x11.cpp).
 option(NIKU_X11 "Build the X11 extras of the SDL backend (Xlib)" ON)
 if(NIKU_X11)
   find_package(X11 REQUIRED)
-  list(APPEND platform_sdl_target_sources x11/held_keys.cpp x11/full_screen_state.cpp x11/direct_rendering.cpp
-    x11/server_events.cpp)
+  list(APPEND platform_sdl_target_sources x11/held_keys.cpp x11/full_screen_state.cpp x11/direct_rendering.cpp)
   list(APPEND platform_sdl_target_libraries X11::X11)
 else()
   list(APPEND platform_sdl_target_sources x11/without_x11.cpp)

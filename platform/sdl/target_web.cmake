@@ -2,8 +2,7 @@
 # the display with no display server to look for, the faces shipped as
 # files beside the content (no fontconfig), the content preloaded by the
 # page and the kept files on IndexedDB, a lock between tabs instead of
-# flock, the pacer sleeping through emscripten_sleep so that the page is
-# not blocked, and no X11.
+# flock, and no X11.
 #
 # SDL2 and its libraries come from Debian's sources, built for the browser
 # by tools/web/build-libs.sh into NIKU_WEB_PREFIX; they are linked by path
@@ -35,7 +34,6 @@ set(platform_sdl_target_sources
   x11/without_x11.cpp
 )
 set(platform_sdl_target_libraries "")
-set(platform_sdl_pacer_clock display/pacer_clock_web.cpp)
 
 # What a program on the backend needs in a browser:
 # - ASYNCIFY: the game's frame loop blocks (SDL_Delay, the pacer's sleep),

@@ -2,8 +2,7 @@
 # display with no display server to look for, the faces shipped as font
 # files beside the content (no fontconfig), the game's folders beside the
 # program or under %APPDATA% through the wide-character calls, a named mutex
-# for the lock, nothing to quieten, the pacer sleeping on a
-# high-resolution waitable timer, and no X11.
+# for the lock, nothing to quieten, and no X11.
 #
 # SDL2 and its libraries come from Debian's sources, built as static
 # libraries by tools/windows/build-libs.sh into the prefix that
@@ -36,7 +35,5 @@ set(platform_sdl_target_sources
   sound/quiet_nothing.cpp
   x11/without_x11.cpp
 )
-# winmm: timeBeginPeriod, where there is no high-resolution timer.
-set(platform_sdl_target_libraries winmm)
-set(platform_sdl_pacer_clock display/pacer_clock_windows.cpp)
+set(platform_sdl_target_libraries "")
 set(platform_sdl_target_link_options -static)

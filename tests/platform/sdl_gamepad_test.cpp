@@ -251,7 +251,10 @@ TEST_F(GamepadTest, APadPulledOutWhileHeldLeavesNothingHeld) {
 
 TEST_F(GamepadTest, AKeyAndAButtonHeldTogetherAreOneHeldKey) {
     VirtualPad pad;
-    auto pushEnter = [](bool down) { platform::sdl_testing::PushKeyEvent(SDL_SCANCODE_RETURN, down); };
+    auto pushEnter = [](bool down) {
+        platform::sdl_testing::PushKeyEvent(SDL_SCANCODE_RETURN, down);
+        platform::sdl_testing::HandlePendingEvents();
+    };
     pushEnter(true);
     pad.Button(SDL_CONTROLLER_BUTTON_A, true);
     EXPECT_EQ(HeldKeys(), Keys{KeyEnter});  // 1, not 2

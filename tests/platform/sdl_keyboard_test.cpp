@@ -1,5 +1,5 @@
 // The keyboard on the SDL backend: the key table and key reads, with key
-// events pushed into SDL's queue.
+// events pushed into SDL's queue and taken as a frame takes them.
 #include "platform/platform.h"
 #include "platform/sdl/testing/testing.h"
 #include "tests/platform/sdl_test_support.h"
@@ -21,6 +21,7 @@ protected:
         event.key.keysym.scancode = scancode;
         event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
         ASSERT_EQ(SDL_PushEvent(&event), 1);
+        platform::sdl_testing::HandlePendingEvents();
     }
     static std::array<unsigned char, KeyCount> Read() {
         std::array<unsigned char, KeyCount> keys{};
@@ -140,6 +141,7 @@ TEST_F(KeyboardTest, FocusLossReleasesKeys) {
     SDL_Event gained = lost;
     gained.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
     SDL_PushEvent(&gained);
+    platform::sdl_testing::HandlePendingEvents();
     EXPECT_EQ(IsKeyHeld(KeyEnter), 0);
 }
 

@@ -19,6 +19,7 @@
 
 namespace {
 
+using platform::sdl_testing::HandlePendingEvents;
 using platform::sdl_testing::PushKeyEvent;
 using platform::sdl_testing::SoundMuted;
 
@@ -40,10 +41,11 @@ protected:
         const std::size_t at = text.find("mute ");
         return at == std::string::npos ? "(none)" : text.substr(at, text.find('\n', at) - at);
     }
-    // Presses M (and lets go), and lets the platform handle it.
+    // Presses M (and lets go), and lets the platform handle it as a frame does.
     static void PressM() {
         PushKeyEvent(SDL_SCANCODE_M, true);
         PushKeyEvent(SDL_SCANCODE_M, false);
+        HandlePendingEvents();
         EXPECT_EQ(PumpWindowMessages(), 0);
     }
     void Restart() {
@@ -76,6 +78,7 @@ TEST_F(MuteTest, MSilencesEverySoundAndBringsItsLevelBack) {
 
 TEST_F(MuteTest, MNeverReachesTheGameAndHeldMTogglesOnce) {
     PushKeyEvent(SDL_SCANCODE_M, true);
+    HandlePendingEvents();
     std::array<unsigned char, KeyCount> keys{};
     ASSERT_EQ(ReadKeyboardState(keys.data()), 0);
     EXPECT_EQ(keys[KeyM], 0);
@@ -91,11 +94,13 @@ TEST_F(MuteTest, MNeverReachesTheGameAndHeldMTogglesOnce) {
     for (int i = 0; i < 3; ++i) {
         SDL_PushEvent(&repeat);
     }
+    HandlePendingEvents();
     EXPECT_EQ(IsKeyHeld(KeyM), 0);
     EXPECT_TRUE(SoundMuted());
     PushKeyEvent(SDL_SCANCODE_M, false);
     // Other keys read as ever while the sound is muted.
     PushKeyEvent(SDL_SCANCODE_RETURN, true);
+    HandlePendingEvents();
     EXPECT_EQ(IsKeyHeld(KeyEnter), 1);
     EXPECT_TRUE(SoundMuted());
 }

@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[1], "press-m") == 0) {
             platform::sdl_testing::PushKeyEvent(SDL_SCANCODE_M, true);
             platform::sdl_testing::PushKeyEvent(SDL_SCANCODE_M, false);
-            PumpWindowMessages();
+            platform::sdl_testing::HandlePendingEvents();
         }
         int state = MuteState();
         EndPlatform();

@@ -257,6 +257,12 @@ void Push(SDL_Scancode scancode, bool down) {
     hooks::PushKeyEvent(scancode, down);
 }
 
+// A frame goes by: the events pushed are taken, as a frame takes them.
+void Frame() {
+    hooks::HandlePendingEvents();
+    PumpWindowMessages();
+}
+
 // (The dummy driver does not give the old size back on leaving full screen,
 // as X11 and Wayland do: the end-to-end tests check that under openbox.)
 TEST_F(FullScreenKeysTest, F11AndAltEnterToggleFullScreenUnseenByTheGame) {
@@ -275,7 +281,7 @@ TEST_F(FullScreenKeysTest, F11AndAltEnterToggleFullScreenUnseenByTheGame) {
             for (SDL_Scancode key : toggle.keys) {
                 Push(key, true);
             }
-            PumpWindowMessages();
+            Frame();
             EXPECT_EQ(hooks::WindowFullScreen(), full) << toggle.name;
             EXPECT_EQ(IsKeyHeld(toggle.hiddenCode), 0) << toggle.name;
             unsigned char keys[KeyCount] = {};
@@ -288,12 +294,12 @@ TEST_F(FullScreenKeysTest, F11AndAltEnterToggleFullScreenUnseenByTheGame) {
             for (auto key = toggle.keys.rbegin(); key != toggle.keys.rend(); ++key) {
                 Push(*key, false);
             }
-            PumpWindowMessages();
+            Frame();
         }
     }
     // A plain Enter after Alt+Enter reaches the game again.
     Push(SDL_SCANCODE_RETURN, true);
-    PumpWindowMessages();
+    Frame();
     EXPECT_EQ(IsKeyHeld(KeyEnter), 1);
     Push(SDL_SCANCODE_RETURN, false);
 }

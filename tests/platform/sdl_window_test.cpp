@@ -33,13 +33,18 @@ void PushKey(SDL_Scancode scancode, bool down) {
     platform::sdl_testing::PushKeyEvent(scancode, down);
 }
 
+// The events pushed so far, taken as the frame after them takes them.
+void TakeEvents() {
+    platform::sdl_testing::HandlePendingEvents();
+}
+
 class WindowTest : public sdltest::PlatformTest {
 protected:
     // Lets the window system's own first events (focus on a real X server)
     // arrive before a test pushes events of its own.
     static void Settle() {
         for (int i = 0; i < 10; ++i) {
-            PumpWindowMessages();
+            TakeEvents();
             SDL_Delay(10);
         }
     }
@@ -58,6 +63,7 @@ TEST_F(WindowTest, ClosedWindowMakesEveryLaterPumpFailAndTheWaitReturnAtOnce) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    TakeEvents();
     EXPECT_EQ(PumpWindowMessages(), -1);
     EXPECT_EQ(PumpWindowMessages(), -1);
     EXPECT_EQ(PumpWindowMessages(), -1);
@@ -69,6 +75,7 @@ TEST_F(WindowTest, ClosedWindowMakesEveryLaterPumpFailAndTheWaitReturnAtOnce) {
 
 TEST_F(WindowTest, WindowCloseEventClosesToo) {
     PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+    TakeEvents();
     EXPECT_EQ(PumpWindowMessages(), -1);
     EXPECT_EQ(PumpWindowMessages(), -1);
 }
@@ -76,6 +83,7 @@ TEST_F(WindowTest, WindowCloseEventClosesToo) {
 TEST_F(WindowTest, InactiveWindowBlocksThePumpUntilFocusComesBack) {
     Settle();
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    TakeEvents();
     std::thread later([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
@@ -90,6 +98,7 @@ TEST_F(WindowTest, InactiveWindowBlocksThePumpUntilFocusComesBack) {
 TEST_F(WindowTest, MinimisedWindowBlocksDrawingAndKeyReadsUntilRestored) {
     Settle();
     PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    TakeEvents();
     std::thread later([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
@@ -102,9 +111,9 @@ TEST_F(WindowTest, MinimisedWindowBlocksDrawingAndKeyReadsUntilRestored) {
     EXPECT_EQ(ClearBackBuffer(), 0);
     EXPECT_LT(MillisecondsSince(start), 100);
 
-    // A drawing call looks at the events already queued, without asking the
-    // display for more, and waits in the same way.
+    // A drawing call waits in the same way.
     PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    TakeEvents();
     std::thread again([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
@@ -115,23 +124,18 @@ TEST_F(WindowTest, MinimisedWindowBlocksDrawingAndKeyReadsUntilRestored) {
     again.join();
 }
 
-TEST_F(WindowTest, CallsMadeWithoutFramesStillAskForNewEventsAfterAWhile) {
-    // The game loading or sleeping presents no frame for a while: what comes
-    // meanwhile only reaches SDL's queue when someone asks for it. A SIGTERM
-    // is one: SDL turns it into a quit at its next look at the events.
+TEST_F(WindowTest, ASignalToEndClosesTheWindowAtTheNextFrame) {
+    // SDL turns SIGTERM (and SIGINT) into a quit as the frame takes its events.
     Settle();
     std::raise(SIGTERM);
-    SDL_Delay(80);
-    int result = 0;
-    for (int call = 0; call < 30 && result == 0; ++call) {  // fewer than a frame makes
-        result = PumpWindowMessages();
-    }
-    EXPECT_EQ(result, -1);
+    ASSERT_EQ(FlipBackBuffer(), 0);
+    EXPECT_EQ(PumpWindowMessages(), -1);
 }
 
 TEST_F(WindowTest, ClosingWhileInactiveEndsTheWait) {
     Settle();
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    TakeEvents();
     std::thread later([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         SDL_Event quit{};
@@ -207,6 +211,7 @@ TEST_F(WindowTest, WindowStandingStillRepaintsTheLastPresentedFrame) {
         platform::sdl_testing::PaintWindow(green);
         if (c.stop != 0) {
             PushWindowEvent(c.stop);
+            TakeEvents();
         }
         std::thread system([&c] {
             for (Uint8 event : c.repaint) {

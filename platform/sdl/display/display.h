@@ -6,9 +6,9 @@
 // Inside, calls run one way: screen.cpp (the back buffer's clear and flip)
 // over window.cpp (the window, its place and full screen) over present.cpp
 // (the presenting paths, chosen by present_path.cpp) over shown_area.cpp and
-// scale.cpp; pacer.cpp (on pacer_clock.cpp, the system's clock),
-// pacing_choice.cpp and refresh.h (a browser's animation frames, nothing on
-// the desktop) serve screen.cpp.
+// scale.cpp; pacer.cpp (on SDL's counter and SDL_Delay), pacing_choice.cpp
+// and refresh.h (a browser's animation frames, nothing on the desktop) serve
+// screen.cpp.
 //
 // State, one object a file:
 //   screen.cpp    the pacing chosen (and whether it follows a refresh), the

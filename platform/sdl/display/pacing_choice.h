@@ -14,10 +14,8 @@ enum class Pacing {
 
 // The display paces only when presenting can wait for its refresh and that
 // refresh is 60 Hz, within half a hertz; at any other rate (50, 75, 120,
-// 144 Hz) or an unknown one (0), the pacer does, so that the game keeps its
-// speed everywhere.
+// 144 Hz) or an unknown one (0), the pacer does: the game keeps its speed.
 Pacing ChoosePacing(bool vsyncAvailable, double displayHz);
-
 // One line that says what was chosen and why, for the verbose log.
 std::string DescribePacing(Pacing pacing, bool vsyncAvailable, double displayHz);
 

@@ -1,7 +1,6 @@
 // A display refresh the frames can follow where presenting cannot wait for
-// it: a browser's animation frames, one for each refresh of the screen the
-// page is on. On the desktop, presenting waits for the display itself
-// (vsync) or the pacer keeps time, and there is nothing to follow.
+// it: a browser's animation frames (refresh_web.cpp). On the desktop there is
+// none (refresh_none.cpp).
 #ifndef NIKU_PLATFORM_SDL_DISPLAY_REFRESH_H
 #define NIKU_PLATFORM_SDL_DISPLAY_REFRESH_H
 

@@ -1,10 +1,9 @@
 // The refresh in a browser: its animation frames. A page cannot wait for the
-// display when it presents, and its timers fire a millisecond or several
-// late, unevenly; but the browser calls requestAnimationFrame's callbacks once
-// for each refresh of the screen the page is on, evenly, and a frame drawn
-// in one of them is shown at that refresh. refresh_web.js measures their
-// rate while the page loads; a frame that waits for the next one of them
-// after its present is paced as vsync paces it on the desktop.
+// display when it presents, and its timers fire late and unevenly; but the
+// browser calls requestAnimationFrame's callbacks once for each refresh of
+// the screen, evenly, and a frame drawn in one is shown at that refresh. A
+// frame that waits for the next one after its present is paced as vsync
+// paces it on the desktop.
 #include "platform/sdl/display/refresh.h"
 
 #include <emscripten.h>
@@ -12,9 +11,7 @@
 namespace sdl {
 namespace {
 
-// The rate refresh_web.js measured, waiting for it when it is not done yet,
-// but no longer than a second (a page in the background has no animation
-// frames until it is shown): 0 when there is none.
+// The rate refresh_web.js measured as the page loaded.
 EM_ASYNC_JS(double, MeasuredRefreshHz, (), {
     return await Module["nikuRefreshHz"]();
 });

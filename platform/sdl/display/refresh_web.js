@@ -1,69 +1,38 @@
 // The rate of the browser's animation frames (the refresh of the screen the
-// page is on), measured as the page loads: the median of twelve intervals
-// between their times, so that a frame the loading page skipped does not
-// count. Module.nikuRefreshHz() gives it to the program (refresh_web.cpp):
-// at once when it is measured, else when it is, or 0 when a second passes
-// without (a page in the background gets no animation frames). A rate away
-// from 60 Hz is measured once more when the program asks: a page busy
-// loading can deliver its animation frames so unevenly that even their
-// median is off, and the program decides its pacing by this rate.
+// page is on): the median of twelve intervals between them, so that a frame
+// the loading page skipped does not count, measured as the page loads.
+// Module.nikuRefreshHz() gives it to the program (refresh_web.cpp) once it
+// is measured, or 0 when a second passes without (a page in the background
+// gets no animation frames). A rate away from 60 Hz is measured once more:
+// a page busy loading can deliver its frames so unevenly that even their
+// median is off.
 (function () {
-  var hz = null;
-  var waiting = [];
-
-  function measured(value) {
-    hz = value;
-    waiting.splice(0).forEach(function (resolve) { resolve(value); });
-  }
-
-  // Twelve intervals between animation frames; done(rate in hertz).
-  function measure(done) {
-    var times = [];
-    function tick(now) {
-      times.push(now);
-      if (times.length <= 12) {
-        requestAnimationFrame(tick);
-        return;
-      }
-      var intervals = [];
-      for (var i = 1; i < times.length; i++) {
-        intervals.push(times[i] - times[i - 1]);
-      }
-      intervals.sort(function (a, b) { return a - b; });
-      var middle = intervals[intervals.length >> 1];
-      done(middle > 0 ? 1000 / middle : 0);
-    }
-    requestAnimationFrame(tick);
-  }
-
-  function whenMeasured() {
-    if (hz !== null) {
-      return Promise.resolve(hz);
-    }
+  function measure() {
     return new Promise(function (resolve) {
-      waiting.push(resolve);
-      setTimeout(function () { resolve(hz === null ? 0 : hz); }, 1000);
+      var times = [];
+      function tick(now) {
+        times.push(now);
+        if (times.length <= 12) {
+          requestAnimationFrame(tick);
+          return;
+        }
+        var intervals = times.slice(1).map(function (time, i) { return time - times[i]; });
+        intervals.sort(function (a, b) { return a - b; });
+        resolve(intervals[6] > 0 ? 1000 / intervals[6] : 0);
+      }
+      requestAnimationFrame(tick);
     });
   }
 
-  if (typeof requestAnimationFrame === "function") {
-    measure(measured);
-  } else {
-    hz = 0;
+  // The promise's value, or `otherwise` when a second passes first.
+  function withinASecond(promise, otherwise) {
+    return Promise.race([promise, new Promise(function (resolve) { setTimeout(resolve, 1000, otherwise); })]);
   }
 
+  var first = typeof requestAnimationFrame === "function" ? measure() : Promise.resolve(0);
   Module["nikuRefreshHz"] = function () {
-    return whenMeasured().then(function (first) {
-      if (first === 0 || Math.abs(first - 60) <= 0.5) {
-        return first;
-      }
-      return new Promise(function (resolve) {
-        measure(function (again) {
-          hz = again;
-          resolve(again);
-        });
-        setTimeout(function () { resolve(first); }, 1000);
-      });
+    return withinASecond(first, 0).then(function (hz) {
+      return hz === 0 || Math.abs(hz - 60) <= 0.5 ? hz : withinASecond(measure(), hz);
     });
   };
 })();

@@ -1,10 +1,8 @@
 // The keyboard and the gamepads, read as the game's keys (the DirectInput
-// codes of platform/keycodes.h). Fed by the event pump (events/), which
-// hands it every key and device event; calls nothing else of the backend.
-//
-// State, one object a file:
-//   keyboard.cpp  the keys held by events, and those whose press the window took
-//   gamepad.cpp   the open game controllers and joysticks
+// codes of platform/keycodes.h). Fed by the event pump (events/) with every
+// key and device event; calls nothing else of the backend. State:
+// keyboard.cpp the keys held by events and those whose press the window
+// took; gamepad.cpp the open game controllers and joysticks.
 #ifndef NIKU_PLATFORM_SDL_INPUT_INPUT_H
 #define NIKU_PLATFORM_SDL_INPUT_INPUT_H
 
@@ -36,15 +34,8 @@ void ReadKeys(unsigned char* keys);
 // ---- gamepad.cpp ----------------------------------------------------------
 
 // Starts the controller subsystem (when it can) and opens the pads already
-// plugged in; from then on the pads are read by UpdatePads.
+// plugged in; SDL's pump keeps their state up to date from then on.
 void StartGamepads();
-// Once a frame, after the display's events are asked for: brings the open
-// pads' state up to date, and now and then looks for pads plugged in (their
-// events are queued).
-void UpdatePads();
-// True while the game sleeps until events come: SDL reads the pads itself
-// meanwhile (and wakes the sleep for their buttons); false: UpdatePads does.
-void PadsReadBySdl(bool bySdl);
 // Opens a joystick that came (by its device index), as a game controller when
 // SDL has a mapping for it; one already open is left as it is.
 void OpenInputDevice(int deviceIndex);
@@ -54,8 +45,6 @@ void CloseInputDevice(SDL_JoystickID id);
 void CloseInputDevices();
 // True while any button of any open pad or joystick is held.
 bool AnyPadButtonHeld();
-// True while an open pad holds the key (Up, Down, Enter or Escape).
-bool PadHoldsKey(int keyCode);
 // Sets keys[code] to 1 for every key an open pad holds; leaves the rest.
 void AddPadKeys(unsigned char* keys);
 // The game controllers open now.

@@ -12,125 +12,60 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <utility>
 
 namespace sdl {
 namespace {
 
-// Scancode -> DirectInput code. Every SDL scancode not listed has no code.
-constexpr std::pair<SDL_Scancode, int> KeyTable[] = {
-    // Main block, row by row.
-    {SDL_SCANCODE_ESCAPE, KeyEscape},
-    {SDL_SCANCODE_1, Key1}, {SDL_SCANCODE_2, Key2}, {SDL_SCANCODE_3, Key3},
-    {SDL_SCANCODE_4, Key4}, {SDL_SCANCODE_5, Key5}, {SDL_SCANCODE_6, Key6},
-    {SDL_SCANCODE_7, Key7}, {SDL_SCANCODE_8, Key8}, {SDL_SCANCODE_9, Key9},
-    {SDL_SCANCODE_0, Key0},
-    {SDL_SCANCODE_MINUS, KeyMinus}, {SDL_SCANCODE_EQUALS, KeyEquals},
-    {SDL_SCANCODE_BACKSPACE, KeyBackspace}, {SDL_SCANCODE_TAB, KeyTab},
-    {SDL_SCANCODE_Q, KeyQ}, {SDL_SCANCODE_W, KeyW}, {SDL_SCANCODE_E, KeyE},
-    {SDL_SCANCODE_R, KeyR}, {SDL_SCANCODE_T, KeyT}, {SDL_SCANCODE_Y, KeyY},
-    {SDL_SCANCODE_U, KeyU}, {SDL_SCANCODE_I, KeyI}, {SDL_SCANCODE_O, KeyO},
-    {SDL_SCANCODE_P, KeyP},
-    {SDL_SCANCODE_LEFTBRACKET, KeyLeftBracket}, {SDL_SCANCODE_RIGHTBRACKET, KeyRightBracket},
-    {SDL_SCANCODE_RETURN, KeyEnter},
-    {SDL_SCANCODE_LCTRL, KeyLeftControl},
-    {SDL_SCANCODE_A, KeyA}, {SDL_SCANCODE_S, KeyS}, {SDL_SCANCODE_D, KeyD},
-    {SDL_SCANCODE_F, KeyF}, {SDL_SCANCODE_G, KeyG}, {SDL_SCANCODE_H, KeyH},
-    {SDL_SCANCODE_J, KeyJ}, {SDL_SCANCODE_K, KeyK}, {SDL_SCANCODE_L, KeyL},
-    {SDL_SCANCODE_SEMICOLON, KeySemicolon}, {SDL_SCANCODE_APOSTROPHE, KeyApostrophe},
-    {SDL_SCANCODE_GRAVE, KeyGrave},
-    {SDL_SCANCODE_LSHIFT, KeyLeftShift},
-    {SDL_SCANCODE_BACKSLASH, KeyBackslash},
-    {SDL_SCANCODE_NONUSHASH, KeyBackslash},  // ISO keyboards: the key left of Enter
-    {SDL_SCANCODE_Z, KeyZ}, {SDL_SCANCODE_X, KeyX}, {SDL_SCANCODE_C, KeyC},
-    {SDL_SCANCODE_V, KeyV}, {SDL_SCANCODE_B, KeyB}, {SDL_SCANCODE_N, KeyN},
-    {SDL_SCANCODE_M, KeyM},
-    {SDL_SCANCODE_COMMA, KeyComma}, {SDL_SCANCODE_PERIOD, KeyPeriod},
-    {SDL_SCANCODE_SLASH, KeySlash},
-    {SDL_SCANCODE_RSHIFT, KeyRightShift},
-    {SDL_SCANCODE_LALT, KeyLeftAlt},
-    {SDL_SCANCODE_SPACE, KeySpace},
-    {SDL_SCANCODE_CAPSLOCK, KeyCapsLock},
-    {SDL_SCANCODE_NONUSBACKSLASH, KeyOem102},
-    {SDL_SCANCODE_RCTRL, KeyRightControl},
-    {SDL_SCANCODE_RALT, KeyRightAlt},
-    {SDL_SCANCODE_LGUI, KeyLeftWindows}, {SDL_SCANCODE_RGUI, KeyRightWindows},
-    {SDL_SCANCODE_APPLICATION, KeyApplication},
+// Scancode -> DirectInput code, for the scancodes of the USB keyboard page
+// up to F15 (SDL_SCANCODE_A is 4), in SDL's order; 0: no code.
+constexpr unsigned char MainTable[] = {
+    0, 0, 0, 0,                                                                       // 0: none
+    KeyA, KeyB, KeyC, KeyD, KeyE, KeyF, KeyG, KeyH, KeyI, KeyJ, KeyK, KeyL, KeyM,     // 4: letters
+    KeyN, KeyO, KeyP, KeyQ, KeyR, KeyS, KeyT, KeyU, KeyV, KeyW, KeyX, KeyY, KeyZ,
+    Key1, Key2, Key3, Key4, Key5, Key6, Key7, Key8, Key9, Key0,                       // 30: digits
+    KeyEnter, KeyEscape, KeyBackspace, KeyTab, KeySpace, KeyMinus, KeyEquals,         // 40
+    KeyLeftBracket, KeyRightBracket, KeyBackslash,
+    KeyBackslash,  // 50: ISO keyboards' key left of Enter
+    KeySemicolon, KeyApostrophe, KeyGrave, KeyComma, KeyPeriod, KeySlash, KeyCapsLock,
+    KeyF1, KeyF2, KeyF3, KeyF4, KeyF5, KeyF6, KeyF7, KeyF8, KeyF9, KeyF10, KeyF11, KeyF12,  // 58
+    KeyPrintScreen, KeyScrollLock, KeyPause, KeyInsert, KeyHome, KeyPageUp,           // 70
+    KeyDelete, KeyEnd, KeyPageDown, KeyRight, KeyLeft, KeyDown, KeyUp,                // the main arrows
+    KeyNumLock, KeyNumpadDivide, KeyNumpadMultiply, KeyNumpadMinus, KeyNumpadPlus,    // 83: keypad
+    KeyNumpadEnter, KeyNumpad1, KeyNumpad2, KeyNumpad3, KeyNumpad4, KeyNumpad5,
+    KeyNumpad6, KeyNumpad7, KeyNumpad8, KeyNumpad9, KeyNumpad0, KeyNumpadPeriod,
+    KeyOem102, KeyApplication, KeyPower, KeyNumpadEquals, KeyF13, KeyF14, KeyF15,     // 100
+};
 
-    // Function keys.
-    {SDL_SCANCODE_F1, KeyF1}, {SDL_SCANCODE_F2, KeyF2}, {SDL_SCANCODE_F3, KeyF3},
-    {SDL_SCANCODE_F4, KeyF4}, {SDL_SCANCODE_F5, KeyF5}, {SDL_SCANCODE_F6, KeyF6},
-    {SDL_SCANCODE_F7, KeyF7}, {SDL_SCANCODE_F8, KeyF8}, {SDL_SCANCODE_F9, KeyF9},
-    {SDL_SCANCODE_F10, KeyF10}, {SDL_SCANCODE_F11, KeyF11}, {SDL_SCANCODE_F12, KeyF12},
-    {SDL_SCANCODE_F13, KeyF13}, {SDL_SCANCODE_F14, KeyF14}, {SDL_SCANCODE_F15, KeyF15},
-
-    // Navigation block and arrows (the main ones: 0xC8 and 0xD0 only here).
-    {SDL_SCANCODE_PRINTSCREEN, KeyPrintScreen}, {SDL_SCANCODE_SCROLLLOCK, KeyScrollLock},
-    {SDL_SCANCODE_PAUSE, KeyPause},
-    {SDL_SCANCODE_INSERT, KeyInsert}, {SDL_SCANCODE_DELETE, KeyDelete},
-    {SDL_SCANCODE_HOME, KeyHome}, {SDL_SCANCODE_END, KeyEnd},
-    {SDL_SCANCODE_PAGEUP, KeyPageUp}, {SDL_SCANCODE_PAGEDOWN, KeyPageDown},
-    {SDL_SCANCODE_UP, KeyUp}, {SDL_SCANCODE_DOWN, KeyDown},
-    {SDL_SCANCODE_LEFT, KeyLeft}, {SDL_SCANCODE_RIGHT, KeyRight},
-
-    // Keypad: codes of its own, whatever Num Lock says.
-    {SDL_SCANCODE_NUMLOCKCLEAR, KeyNumLock},
-    {SDL_SCANCODE_KP_DIVIDE, KeyNumpadDivide}, {SDL_SCANCODE_KP_MULTIPLY, KeyNumpadMultiply},
-    {SDL_SCANCODE_KP_MINUS, KeyNumpadMinus}, {SDL_SCANCODE_KP_PLUS, KeyNumpadPlus},
-    {SDL_SCANCODE_KP_ENTER, KeyNumpadEnter},
-    {SDL_SCANCODE_KP_1, KeyNumpad1}, {SDL_SCANCODE_KP_2, KeyNumpad2}, {SDL_SCANCODE_KP_3, KeyNumpad3},
-    {SDL_SCANCODE_KP_4, KeyNumpad4}, {SDL_SCANCODE_KP_5, KeyNumpad5}, {SDL_SCANCODE_KP_6, KeyNumpad6},
-    {SDL_SCANCODE_KP_7, KeyNumpad7}, {SDL_SCANCODE_KP_8, KeyNumpad8}, {SDL_SCANCODE_KP_9, KeyNumpad9},
-    {SDL_SCANCODE_KP_0, KeyNumpad0}, {SDL_SCANCODE_KP_PERIOD, KeyNumpadPeriod},
-    {SDL_SCANCODE_KP_EQUALS, KeyNumpadEquals}, {SDL_SCANCODE_KP_COMMA, KeyNumpadComma},
-
+// The other scancodes that have a code.
+constexpr std::pair<SDL_Scancode, int> OtherTable[] = {
+    {SDL_SCANCODE_LCTRL, KeyLeftControl}, {SDL_SCANCODE_LSHIFT, KeyLeftShift}, {SDL_SCANCODE_LALT, KeyLeftAlt},
+    {SDL_SCANCODE_LGUI, KeyLeftWindows}, {SDL_SCANCODE_RCTRL, KeyRightControl},
+    {SDL_SCANCODE_RSHIFT, KeyRightShift}, {SDL_SCANCODE_RALT, KeyRightAlt}, {SDL_SCANCODE_RGUI, KeyRightWindows},
+    {SDL_SCANCODE_KP_COMMA, KeyNumpadComma},
     // Japanese keyboard.
-    {SDL_SCANCODE_INTERNATIONAL1, KeyAbntC1},    // ろ (ro)
-    {SDL_SCANCODE_INTERNATIONAL2, KeyKana},      // カタカナ/ひらがな
-    {SDL_SCANCODE_INTERNATIONAL3, KeyYen},       // ￥
-    {SDL_SCANCODE_INTERNATIONAL4, KeyConvert},   // 変換
-    {SDL_SCANCODE_INTERNATIONAL5, KeyNoConvert}, // 無変換
-    {SDL_SCANCODE_LANG1, KeyKana},               // かな on some layouts
-    {SDL_SCANCODE_LANG2, KeyKanji},              // 英数
-    {SDL_SCANCODE_LANG5, KeyKanji},              // 半角/全角
-
+    {SDL_SCANCODE_INTERNATIONAL1, KeyAbntC1},     // ろ (ro)
+    {SDL_SCANCODE_INTERNATIONAL2, KeyKana},       // カタカナ/ひらがな
+    {SDL_SCANCODE_INTERNATIONAL3, KeyYen},        // ￥
+    {SDL_SCANCODE_INTERNATIONAL4, KeyConvert},    // 変換
+    {SDL_SCANCODE_INTERNATIONAL5, KeyNoConvert},  // 無変換
+    {SDL_SCANCODE_LANG1, KeyKana},                // かな on some layouts
+    {SDL_SCANCODE_LANG2, KeyKanji},               // 英数
+    {SDL_SCANCODE_LANG5, KeyKanji},               // 半角/全角
     // Media and system keys.
-    {SDL_SCANCODE_AUDIOPREV, KeyPreviousTrack}, {SDL_SCANCODE_AUDIONEXT, KeyNextTrack},
-    {SDL_SCANCODE_AUDIOPLAY, KeyPlayPause}, {SDL_SCANCODE_AUDIOSTOP, KeyMediaStop},
-    {SDL_SCANCODE_AUDIOMUTE, KeyMute}, {SDL_SCANCODE_MUTE, KeyMute},
-    {SDL_SCANCODE_VOLUMEDOWN, KeyVolumeDown}, {SDL_SCANCODE_VOLUMEUP, KeyVolumeUp},
-    {SDL_SCANCODE_CALCULATOR, KeyCalculator}, {SDL_SCANCODE_STOP, KeyStop},
-    {SDL_SCANCODE_MAIL, KeyMail}, {SDL_SCANCODE_MEDIASELECT, KeyMediaSelect},
-    {SDL_SCANCODE_COMPUTER, KeyMyComputer}, {SDL_SCANCODE_POWER, KeyPower},
-    {SDL_SCANCODE_SLEEP, KeySleep},
-    {SDL_SCANCODE_AC_HOME, KeyWebHome}, {SDL_SCANCODE_AC_SEARCH, KeyWebSearch},
-    {SDL_SCANCODE_AC_BOOKMARKS, KeyWebFavorites}, {SDL_SCANCODE_AC_REFRESH, KeyWebRefresh},
-    {SDL_SCANCODE_AC_STOP, KeyWebStop}, {SDL_SCANCODE_AC_FORWARD, KeyWebForward},
-    {SDL_SCANCODE_AC_BACK, KeyWebBack},
+    {SDL_SCANCODE_STOP, KeyStop}, {SDL_SCANCODE_MUTE, KeyMute}, {SDL_SCANCODE_AUDIOMUTE, KeyMute},
+    {SDL_SCANCODE_VOLUMEUP, KeyVolumeUp}, {SDL_SCANCODE_VOLUMEDOWN, KeyVolumeDown},
+    {SDL_SCANCODE_AUDIONEXT, KeyNextTrack}, {SDL_SCANCODE_AUDIOPREV, KeyPreviousTrack},
+    {SDL_SCANCODE_AUDIOSTOP, KeyMediaStop}, {SDL_SCANCODE_AUDIOPLAY, KeyPlayPause},
+    {SDL_SCANCODE_MEDIASELECT, KeyMediaSelect}, {SDL_SCANCODE_MAIL, KeyMail},
+    {SDL_SCANCODE_CALCULATOR, KeyCalculator}, {SDL_SCANCODE_COMPUTER, KeyMyComputer},
+    {SDL_SCANCODE_SLEEP, KeySleep}, {SDL_SCANCODE_AC_SEARCH, KeyWebSearch}, {SDL_SCANCODE_AC_HOME, KeyWebHome},
+    {SDL_SCANCODE_AC_BACK, KeyWebBack}, {SDL_SCANCODE_AC_FORWARD, KeyWebForward},
+    {SDL_SCANCODE_AC_STOP, KeyWebStop}, {SDL_SCANCODE_AC_REFRESH, KeyWebRefresh},
+    {SDL_SCANCODE_AC_BOOKMARKS, KeyWebFavorites},
 };
-
-// The table turned around: for each DirectInput code, the scancodes that give it.
-struct ReverseTable {
-    std::array<std::array<SDL_Scancode, 3>, KeyCount> scancodes{};  // SDL_SCANCODE_UNKNOWN-padded
-};
-
-ReverseTable BuildReverse() {
-    ReverseTable reverse{};
-    for (const auto& [scancode, code] : KeyTable) {
-        for (SDL_Scancode& slot : reverse.scancodes[static_cast<size_t>(code)]) {
-            if (slot == SDL_SCANCODE_UNKNOWN) {
-                slot = scancode;
-                break;
-            }
-        }
-    }
-    return reverse;
-}
-
-const ReverseTable& Reverse() {
-    static const ReverseTable reverse = BuildReverse();
-    return reverse;
-}
+static_assert(std::size(MainTable) == SDL_SCANCODE_F15 + 1);
 
 // Keys held according to the key events handled so far, by scancode. Real
 // keys show in SDL's own keyboard state too; this also catches events pushed
@@ -140,46 +75,23 @@ std::array<bool, SDL_NUM_SCANCODES> heldByEvents{};
 // Keys whose press the window took (F11, Alt+Enter), until released.
 std::array<bool, SDL_NUM_SCANCODES> hidden{};
 
-// SDL's keyboard state, as one look at it reads it.
-struct KeyboardState {
-    const Uint8* keys = nullptr;
-    int count = 0;
-};
-
-KeyboardState LookAtKeyboard() {
-    KeyboardState state;
-    state.keys = SDL_GetKeyboardState(&state.count);
-    return state;
-}
-
-bool HeldIn(const KeyboardState& keyboard, SDL_Scancode scancode) {
-    if (scancode == MuteScancode) {
+// True while the scancode is held (see ScancodeHeld), by SDL's keyboard
+// state `keys` of `count` scancodes.
+bool HeldIn(const Uint8* keys, int count, SDL_Scancode scancode) {
+    const auto index = static_cast<size_t>(scancode);
+    if (scancode == MuteScancode || index >= hidden.size() || hidden[index]) {
         return false;
     }
-    auto index = static_cast<size_t>(scancode);
-    if (index < hidden.size() && hidden[index]) {
-        return false;
-    }
-    if (static_cast<int>(scancode) < keyboard.count && keyboard.keys[scancode] != 0) {
-        return true;
-    }
-    return index < heldByEvents.size() && heldByEvents[index];
-}
-
-// True when a key of the game's code (0 to KeyCount - 1) is held.
-bool CodeHeldIn(const KeyboardState& keyboard, int keyCode) {
-    for (SDL_Scancode scancode : Reverse().scancodes[static_cast<size_t>(keyCode)]) {
-        if (scancode != SDL_SCANCODE_UNKNOWN && HeldIn(keyboard, scancode)) {
-            return true;
-        }
-    }
-    return false;
+    return (static_cast<int>(scancode) < count && keys[scancode] != 0) || heldByEvents[index];
 }
 
 }  // namespace
 
 int DirectInputCodeOf(SDL_Scancode scancode) {
-    for (const auto& [from, code] : KeyTable) {
+    if (scancode >= 0 && static_cast<size_t>(scancode) < std::size(MainTable)) {
+        return MainTable[scancode];
+    }
+    for (const auto& [from, code] : OtherTable) {
         if (from == scancode) {
             return code;
         }
@@ -209,21 +121,28 @@ void ForgetKeyEvents() {
 }
 
 bool ScancodeHeld(SDL_Scancode scancode) {
-    return HeldIn(LookAtKeyboard(), scancode);
+    int count = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&count);
+    return HeldIn(keys, count, scancode);
 }
 
 bool KeyHeld(int keyCode) {
-    if (keyCode < 0 || keyCode >= KeyCount) {
-        return false;
-    }
-    return CodeHeldIn(LookAtKeyboard(), keyCode) || PadHoldsKey(keyCode);
+    unsigned char keys[KeyCount];
+    ReadKeys(keys);
+    return keyCode >= 0 && keyCode < KeyCount && keys[keyCode] != 0;
 }
 
 void ReadKeys(unsigned char* keys) {
     std::fill(keys, keys + KeyCount, static_cast<unsigned char>(0));
-    const KeyboardState keyboard = LookAtKeyboard();
-    for (const auto& [scancode, code] : KeyTable) {
-        if (HeldIn(keyboard, scancode)) {
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    for (size_t scancode = 0; scancode < std::size(MainTable); ++scancode) {
+        if (MainTable[scancode] != 0 && HeldIn(state, count, static_cast<SDL_Scancode>(scancode))) {
+            keys[MainTable[scancode]] = 1;
+        }
+    }
+    for (const auto& [scancode, code] : OtherTable) {
+        if (HeldIn(state, count, scancode)) {
             keys[code] = 1;
         }
     }

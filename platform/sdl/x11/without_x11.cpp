@@ -23,12 +23,6 @@ bool NoWindowManager(SDL_Window* /*window*/) {
     return false;
 }
 
-// Whether the X server sent anything: not known, so the events are always
-// asked for.
-bool XServerSentNothing(SDL_Window* /*window*/) {
-    return false;
-}
-
 // Direct rendering: without Xlib there is no asking; an X server then gets
 // the software path, as under Xvfb (NIKU_MATSURI_RENDERER=accelerated still
 // forces the renderer).

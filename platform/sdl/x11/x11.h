@@ -1,10 +1,8 @@
 // What only the X server can tell or do, for the game's window under SDL's
-// x11 driver. These files are the only ones that use Xlib, and they are
-// built only where X11 is (the CMake option NIKU_X11); without it,
-// without_x11.cpp stands in, and each ability does without as it says
-// there. Every function is safe to call on any video driver: on one that is
-// not X11 it does nothing and answers no. Calls nothing else of the backend.
-// No state.
+// x11 driver. These files alone use Xlib, built only where X11 is (the CMake
+// option NIKU_X11); without it, without_x11.cpp stands in. Every function is
+// safe on any video driver: on one that is not X11 it does nothing and
+// answers no. Calls nothing else of the backend. No state.
 #ifndef NIKU_PLATFORM_SDL_X11_X11_H
 #define NIKU_PLATFORM_SDL_X11_X11_H
 
@@ -29,12 +27,6 @@ bool WindowManagerMadeFullScreen(SDL_Window* window);
 // SDL's requests for full screen, and the window must be sized to the
 // screen by the game itself.
 bool NoWindowManager(SDL_Window* window);
-
-// True when the window is on X11 and the X server sent SDL's connection
-// nothing that SDL has not taken yet: Xlib's queue is empty after one read,
-// without waiting, of what the connection holds. False on any other video
-// driver, and whenever something came.
-bool XServerSentNothing(SDL_Window* window);
 
 // True when the X server of $DISPLAY renders directly (DRI3 or DRI2): there
 // is a graphics device behind it. Xvfb, Xvnc and remote displays offer
