@@ -1,82 +1,82 @@
-"""The share of a processor core the real game takes while it runs, under
-Xvfb with SDL's dummy audio driver: on the title, in play (at 640 x 480 and
-at twice that), and in the background, where it pauses; and beside them the
-presented floor's, a bare program that shows a 640 x 480 picture at 60
-frames a second with the game's own pacer (floor_bench paced). Each is a
-fresh process measured by bench/cpu_share from its CPU time in
-/proc/<pid>/stat over a stretch of wall time."""
+"""The real game's own rows, each a fresh process under Xvfb with SDL's dummy
+audio driver, measured from outside: the time from its start to its first
+title frame (bench/frame_watch); the share of a core it takes on the title,
+in play and on the result screen, at 640 x 480 and at 1280 x 960, and in the
+background (bench/cpu_share), beside the presented floor's (a bare program
+showing a picture at 60 Hz, bench/presented_floor); the peak memory over
+three games and the allocations of the frames' thread (bench/alloc_counter
+preloaded into the game)."""
 
 import os
 import sys
 
 from harness import Display  # the e2e tests' Xvfb starter
-from programs import environment, watch
+from programs import environment, settings, watch
+from table import median
 
-SECONDS = 20
-# The budgets: play at 640 x 480 at most this share of a core, and at most
-# this multiple of the presented floor's; the background at most this share.
-PLAY_BUDGET_PERCENT = 8
-PLAY_FLOOR_RATIO = 1.25
-BACKGROUND_BUDGET_PERCENT = 1
+SECONDS = 15
+STARTS = 10
+GAMES = 3
+# The budgets, in per cent of a core at each size.
+SHARE_BUDGET = {1: 3, 2: 10}
+BACKGROUND_BUDGET = 1
+STARTUP_BUDGET_MS = 250
+MEMORY_BUDGET_MB = 80
 
 
-def run_cpu(build, folder, figures, failed, seconds=SECONDS):
+def run_cpu(build, folder, figures, failed):
+    bench = os.path.join(build, "bench")
     game = [os.path.join(build, "game", "niku-matsuri")]
-    share = os.path.join(build, "bench", "cpu_share")
-    display = Display()
-    try:
-        env = environment(folder, display)
-        figures.setdefault("sdl.video_driver", env["SDL_VIDEODRIVER"])
-        for name, what in (("title", "still"), ("play", "play"), ("background", "background")):
-            print(f"running cpu_share {name} ...", file=sys.stderr, flush=True)
-            watch(game, [share, name, what, str(seconds)], env, folder, figures, failed, 600)
-        print("running cpu_share floor ...", file=sys.stderr, flush=True)
-        floor = [os.path.join(build, "bench", "floor_bench"), "paced", str(seconds + 60)]
-        watch(floor, [share, "floor", "still", str(seconds)], env, folder, figures, failed, 600)
-    finally:
-        display.close()
-
-    # Twice the size: a 1280 x 960 window, from a settings file of its own.
-    config = os.path.join(folder, "config-2x")
-    os.makedirs(os.path.join(config, "niku-matsuri"), exist_ok=True)
-    with open(os.path.join(config, "niku-matsuri", "settings.txt"), "w") as settings:
-        settings.write("x 0\ny 0\nwidth 1280\nheight 960\nfullscreen no\n")
-    display = Display(1280, 960)
-    try:
-        env = environment(folder, display)
-        env["XDG_CONFIG_HOME"] = config
-        print("running cpu_share play2x ...", file=sys.stderr, flush=True)
-        watch(game, [share, "play2x", "play", str(seconds), "2"], env, folder, figures, failed, 600)
-    finally:
-        display.close()
+    share = os.path.join(bench, "cpu_share")
+    counts = os.path.join(folder, "allocations")
+    for scale in (1, 2):
+        display = Display(640 * scale, 480 * scale)
+        try:
+            env = environment(folder, display)
+            env["XDG_CONFIG_HOME"] = settings(folder, f"config-{scale}x", 640 * scale, 480 * scale)
+            floor = [os.path.join(bench, "presented_floor"), str(scale)]
+            print(f"running cpu_share floor{scale}x ...", file=sys.stderr, flush=True)
+            watch(floor, [share, f"floor{scale}x", "still", str(SECONDS)], env, folder, figures, failed, 300)
+            print(f"running cpu_share game{scale}x ...", file=sys.stderr, flush=True)
+            games, preload = (GAMES, dict(env, LD_PRELOAD=os.path.join(bench, "alloc_counter.so"),
+                                          NIKU_BENCH_ALLOCATIONS=counts)) if scale == 1 else (1, None)
+            watch(game, [share, f"game{scale}x", "session", str(SECONDS), str(scale), str(games)]
+                  + ([counts] if preload else []), env, folder, figures, failed, 900, preload)
+            if scale == 1:
+                print("running cpu_share background ...", file=sys.stderr, flush=True)
+                watch(game, [share, "background", "background", str(SECONDS)], env, folder, figures, failed,
+                      300)
+                print("running frame_watch start ...", file=sys.stderr, flush=True)
+                for start in range(STARTS + 1):  # the first brings the files into the page cache
+                    watch(game, [os.path.join(bench, "frame_watch"), f"game{start}", "start", "{t}"], env,
+                          folder, figures, failed, 60)
+        finally:
+            display.close()
 
 
-def add_cpu_rows(table, seconds=SECONDS):
-    floor = table.get("cpu.floor.percent")
-
-    def row(what, key, budget_percent=None, floor_ratio=None):
-        value = table.get(f"cpu.{key}.percent")
-        frames = table.get(f"cpu.{key}.frames_per_second")
-        if value is None:
-            table.missing(what, budget_percent is not None or floor_ratio is not None)
-            return
-        ratio = value / floor if floor else None
-        budgets = []
-        met = None
-        if budget_percent is not None:
-            budgets.append(f"≤ {budget_percent:g} % of a core")
-            met = value <= budget_percent
-        if floor_ratio is not None:
-            budgets.append(f"≤ {floor_ratio:g} × the presented floor's")
-            met = (met is None or met) and ratio is not None and ratio <= floor_ratio
-        table.add(what, f"{value:.1f} % of a core ({frames:.0f} frames a second)", ", ".join(budgets),
-                  f"{ratio:.2f}" if ratio is not None else "", table.check(what, met))
-
-    row("CPU share, presented floor: a bare program showing a 640 × 480 picture with the "
-        f"game's pacer, {seconds} s", "floor")
-    row(f"CPU share, the game on the title, 640 × 480, {seconds} s", "title")
-    row(f"CPU share, the game in play, 640 × 480, {seconds} s of play", "play",
-        PLAY_BUDGET_PERCENT, PLAY_FLOOR_RATIO)
-    row(f"CPU share, the game in play at 2× (a 1280 × 960 window), {seconds} s of play", "play2x")
-    row(f"CPU share, the game in the background (its window without the focus: paused), {seconds} s",
-        "background", BACKGROUND_BUDGET_PERCENT)
+def add_cpu_rows(table):
+    for scale, size in ((1, "640 × 480"), (2, "1280 × 960")):
+        for stretch, what in (("title", "the title"), ("play", "play"), ("result", "the result screen")):
+            table.value(f"CPU share of a core, {what}, {size}", f"cpu.game{scale}x.{stretch}.percent", "%",
+                        SHARE_BUDGET[scale], 1, f"cpu.floor{scale}x.percent")
+    table.value("CPU share of a core, in the background (paused)", "cpu.background.percent", "%",
+                BACKGROUND_BUDGET, 1)
+    starts = [table.get(f"startup.game{start}.ms") for start in range(1, STARTS + 1)]
+    starts = [value for value in starts if value is not None]
+    table.add(f"Start-up to the first title frame, median of {STARTS}",
+              f"{median(starts):.0f} ms (slowest {max(starts):.0f})" if len(starts) == STARTS else None,
+              f"≤ {STARTUP_BUDGET_MS} ms", len(starts) == STARTS and median(starts) <= STARTUP_BUDGET_MS)
+    peak = table.get("memory.game1x.peak_mb")
+    games = table.get("memory.game1x.games")
+    table.add(f"Peak memory over {GAMES} games", None if peak is None else f"{peak:.1f} MB",
+              f"≤ {MEMORY_BUDGET_MB} MB", peak is not None and games == GAMES and peak <= MEMORY_BUDGET_MB)
+    keys = [f"cpu.game1x.{stretch}.{count}" for stretch in ("title", "play", "result")
+            for count in ("news", "mallocs", "frames")]
+    values = [table.get(key) for key in keys]
+    if any(value is None for value in values):
+        table.add("Allocations in a steady frame (operator new)", None, "0")
+    else:
+        news, mallocs, frames = (sum(values[i::3]) for i in range(3))
+        table.add("Allocations in a steady frame (operator new)",
+                  f"{news / frames:.2f} ({news:.0f} in {frames:.0f} frames; malloc by every library: "
+                  f"{mallocs / frames:.1f} a frame)", "0", news == 0)

@@ -130,7 +130,7 @@ GameWindow::GameWindow(pid_t pid, Area picture, double timeoutMs, int scale) : c
         if (NowMs() > deadline) {
             throw std::runtime_error("no window of process " + std::to_string(pid) + " appeared");
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     XWindowAttributes attributes{};
     XGetWindowAttributes(c.display, c.window, &attributes);

@@ -6,6 +6,7 @@ process id."""
 import os
 import subprocess
 import sys
+import time
 
 from table import read_figures
 
@@ -24,15 +25,27 @@ def environment(folder, display):
     return env
 
 
-def watch(program, watcher, env, folder, figures, failed, timeout):
+def settings(folder, name, width, height):
+    """A config folder whose settings file opens the game's window at that size."""
+    config = os.path.join(folder, name)
+    os.makedirs(os.path.join(config, "niku-matsuri"), exist_ok=True)
+    with open(os.path.join(config, "niku-matsuri", "settings.txt"), "w") as out:
+        out.write(f"x 0\ny 0\nwidth {width}\nheight {height}\nfullscreen no\n")
+    return config
+
+
+def watch(program, watcher, env, folder, figures, failed, timeout, program_env=None):
     """Starts `program` (a command line) in the folder, then runs `watcher`
-    with the program's process id put before its other arguments; gathers the
-    watcher's figures and ends the program. A watcher that fails is named in
-    `failed`, its messages shown."""
-    process = subprocess.Popen(program, cwd=folder, env=env,
+    with the program's process id put before its other arguments (and "{t}"
+    among them replaced by the moment the program started, in milliseconds
+    on the monotonic clock); gathers the watcher's figures and ends the
+    program. A watcher that fails is named in `failed`, its messages shown."""
+    started = time.monotonic() * 1e3
+    process = subprocess.Popen(program, cwd=folder, env=program_env or env,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    arguments = [argument.replace("{t}", f"{started:.3f}") for argument in watcher[1:]]
     try:
-        result = subprocess.run([watcher[0], str(process.pid)] + watcher[1:], cwd=folder, env=env,
+        result = subprocess.run([watcher[0], str(process.pid)] + arguments, cwd=folder, env=env,
                                 capture_output=True, text=True, timeout=timeout)
         if result.returncode != 0:
             failed.append(" ".join([os.path.basename(watcher[0])] + watcher[1:]))
