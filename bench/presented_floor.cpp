@@ -1,10 +1,9 @@
 // The presented floor: a bare SDL program that shows a 640 x 480 picture at
-// 60 frames a second, as the game shows its frames, and does nothing else.
-// Each frame the prepared picture goes whole into the window's plain
-// framebuffer, as on the game's software path (enlarged SCALE times with
-// SDL's own scaled blit), and is presented; then
-// the program sleeps to the next frame's time on the monotonic clock and
-// takes its events. What it costs and how evenly its frames come is what any
+// 60 frames a second and does nothing else. Each frame the prepared picture
+// goes whole into the window's plain framebuffer, as on the game's software
+// path (enlarged `scale` times by SDL's scaled blit), and is presented; the
+// program sleeps to the next frame's time on the monotonic clock and takes
+// its events. What it costs, and how evenly its frames come, is what any
 // program presenting at this cadence gets from the machine and X server.
 //
 //   presented_floor [scale] [seconds]     (1, and 600)
@@ -14,66 +13,42 @@
 #include <cstdlib>
 #include <ctime>
 
-namespace {
-
-constexpr long FrameNs = 1000000000L / 60;
-
-// A different colour at every pixel, so that nothing is cheaper to copy than
-// a real picture.
-void Prepare(SDL_Surface* picture) {
-    for (int y = 0; y < picture->h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(picture->pixels) + y * picture->pitch);
-        for (int x = 0; x < picture->w; ++x) {
-            row[x] = SDL_MapRGB(picture->format, static_cast<Uint8>(x), static_cast<Uint8>(y),
-                                static_cast<Uint8>(x + y));
-        }
-    }
-}
-
-void NextFrameTime(timespec& at) {
-    at.tv_nsec += FrameNs;
-    if (at.tv_nsec >= 1000000000L) {
-        at.tv_nsec -= 1000000000L;
-        ++at.tv_sec;
-    }
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     const int scale = argc > 1 ? std::atoi(argv[1]) : 1;
     const long frames = static_cast<long>((argc > 2 ? std::atof(argv[2]) : 600) * 60);
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (scale < 1 || SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "presented_floor: %s\n", SDL_GetError());
-        return 1;
-    }
-    SDL_Window* window = SDL_CreateWindow("floor", 0, 0, 640 * scale, 480 * scale, SDL_WINDOW_SHOWN);
+    SDL_Window* window = scale >= 1 && SDL_Init(SDL_INIT_VIDEO) == 0
+                             ? SDL_CreateWindow("floor", 0, 0, 640 * scale, 480 * scale, SDL_WINDOW_SHOWN)
+                             : nullptr;
     SDL_Surface* framebuffer = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
     SDL_Surface* picture =
         framebuffer != nullptr ? SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, framebuffer->format->format) : nullptr;
     if (picture == nullptr) {
         std::fprintf(stderr, "presented_floor: %s\n", SDL_GetError());
-        SDL_Quit();
         return 1;
     }
-    Prepare(picture);
+    // A different colour at every pixel: nothing cheaper to copy than a real picture.
+    for (int y = 0; y < 480; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(picture->pixels) + y * picture->pitch);
+        for (int x = 0; x < 640; ++x) {
+            row[x] = SDL_MapRGB(picture->format, static_cast<Uint8>(x), static_cast<Uint8>(y), static_cast<Uint8>(x + y));
+        }
+    }
     timespec at{};
     clock_gettime(CLOCK_MONOTONIC, &at);
     bool running = true;
     for (long i = 0; i < frames && running; ++i) {
-        framebuffer = SDL_GetWindowSurface(window);
-        SDL_BlitScaled(picture, nullptr, framebuffer, nullptr);
+        SDL_BlitScaled(picture, nullptr, SDL_GetWindowSurface(window), nullptr);
         SDL_UpdateWindowSurface(window);
-        NextFrameTime(at);
+        at.tv_nsec += 1000000000L / 60;
+        at.tv_sec += at.tv_nsec / 1000000000L;
+        at.tv_nsec %= 1000000000L;
         clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr);
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             running = running && event.type != SDL_QUIT;
         }
     }
-    SDL_FreeSurface(picture);
-    SDL_DestroyWindow(window);
     SDL_Quit();
     return 0;
 }

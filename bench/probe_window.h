@@ -1,7 +1,6 @@
-// The latency probe's view of the game from outside, through the X server:
-// the game's window found by its process id, a rectangle of its pixels read
-// through shared memory, each presented frame seen as a damage event, and key
-// presses sent with XTest, as a keyboard would send them.
+// A program's window seen from outside, through the X server: found by its
+// process id, a rectangle of its pixels read, each presented frame seen as a
+// damage event, and key presses sent with XTest, as a keyboard sends them.
 #ifndef NIKU_BENCH_PROBE_WINDOW_H
 #define NIKU_BENCH_PROBE_WINDOW_H
 
@@ -23,10 +22,8 @@ struct Area {
     int height = 0;
 };
 
-// What the probe reads of the game's window after each presented frame:
-// columns 44-75 (the character's body, whatever its picture), rows 150-479,
-// across the three lanes. The frame watcher reads the same after each frame
-// of the program it watches, so that both cost the X server the same.
+// What the probes read after each presented frame: columns 44-75 (the
+// character's body), rows 150-479, across the three lanes.
 constexpr Area CharacterStrip{44, 150, 32, 330};
 
 class GameWindow {

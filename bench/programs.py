@@ -1,7 +1,5 @@
-"""How the benchmarks start the programs they measure: the environment of
-every run (an X server of their own, SDL's dummy audio, the game's files in a
-folder of the run), and a program watched by another that is given its
-process id."""
+"""How the benchmarks start what they measure: the environment of every run,
+and a program watched by a probe given its process id."""
 
 import os
 import subprocess
@@ -12,15 +10,9 @@ from table import read_figures
 
 
 def environment(folder, display):
-    env = dict(os.environ)
-    env.update({
-        "DISPLAY": display.name,
-        "SDL_VIDEODRIVER": "x11",
-        "SDL_AUDIODRIVER": "dummy",
-        "NIKU_MATSURI_LOCK": os.path.join(folder, "niku.lock"),
-        "XDG_CONFIG_HOME": os.path.join(folder, "config"),
-        "XDG_DATA_HOME": os.path.join(folder, "data"),
-    })
+    env = dict(os.environ, DISPLAY=display.name, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy",
+               NIKU_MATSURI_LOCK=os.path.join(folder, "niku.lock"),
+               XDG_CONFIG_HOME=os.path.join(folder, "config"), XDG_DATA_HOME=os.path.join(folder, "data"))
     env.pop("WAYLAND_DISPLAY", None)
     return env
 
@@ -35,11 +27,11 @@ def settings(folder, name, width, height):
 
 
 def watch(program, watcher, env, folder, figures, failed, timeout, program_env=None):
-    """Starts `program` (a command line) in the folder, then runs `watcher`
-    with the program's process id put before its other arguments (and "{t}"
-    among them replaced by the moment the program started, in milliseconds
-    on the monotonic clock); gathers the watcher's figures and ends the
-    program. A watcher that fails is named in `failed`, its messages shown."""
+    """Starts `program` (a command line; in `program_env`, or `env`), then
+    runs `watcher` with the program's process id put first among its
+    arguments and "{t}" in them replaced by the moment the program started
+    (milliseconds on the monotonic clock); gathers the watcher's figures and
+    ends the program. A watcher that fails is named in `failed`."""
     started = time.monotonic() * 1e3
     process = subprocess.Popen(program, cwd=folder, env=program_env or env,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

@@ -1,17 +1,16 @@
 """The benchmark table: the figures the benchmarks print, gathered, and the
-rows made of them, each with its budget and whether the figure meets it."""
+rows made of them, each with its budget, met or over."""
+
+import statistics
 
 
 def read_figures(output, figures):
-    """Gathers the lines "figure <key> <value>" (a number, or a word) and
-    "values <key> <number>..." (a list) of a benchmark's output."""
+    """Gathers the lines "figure <key> <number>" and "values <key> <number>..."
+    (a list) of a benchmark's output."""
     for line in output.splitlines():
         parts = line.split()
         if len(parts) == 3 and parts[0] == "figure":
-            try:
-                figures[parts[1]] = float(parts[2])
-            except ValueError:
-                figures[parts[1]] = parts[2]
+            figures[parts[1]] = float(parts[2])
         elif len(parts) >= 2 and parts[0] == "values":
             figures[parts[1]] = [float(part) for part in parts[2:]]
 
@@ -26,14 +25,15 @@ def percentile(values, fraction):
     return ordered[min(max(int(rank), 1), len(ordered)) - 1]
 
 
+def pacing(intervals):
+    """The spread (standard deviation, ms) of a list of frame intervals, how
+    many are over 25 ms (a frame a player sees late), and how many there are."""
+    return statistics.stdev(intervals), sum(1 for v in intervals if v > 25), len(intervals)
+
+
 def median(values):
-    """The middle value (the mean of the two middle ones for an even count);
-    None for no values."""
-    if not values:
-        return None
-    ordered = sorted(values)
-    middle = len(ordered) // 2
-    return ordered[middle] if len(ordered) % 2 else (ordered[middle - 1] + ordered[middle]) / 2
+    """The middle value (the mean of the middle two of an even count); None for none."""
+    return statistics.median(values) if values else None
 
 
 class Table:

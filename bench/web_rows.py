@@ -1,6 +1,5 @@
-"""The browser build's rows: the site ./web.sh wrote, played in headless
-Chromium by bench/web_bench.mjs (the bytes a first visit downloads, the time
-to the first title frame fresh and cached, and a game's frames in the page)."""
+"""The browser's rows: the site ./web.sh wrote, played in headless Chromium
+by bench/web_bench.mjs."""
 
 import os
 import subprocess
@@ -12,7 +11,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SITE = os.environ.get("NIKU_WEB_SITE", os.path.join(ROOT, "build-web", "site"))
 
 
-def run_web(build, figures, failed):
+def run_web(build, folder, figures, failed):
     """Runs the browser benchmark on the host build's pictures (for the
     screens it recognises) when the site is there."""
     if not os.path.exists(os.path.join(SITE, "index.html")):
@@ -39,5 +38,4 @@ def add_web_rows(table):
     fps = table.get("web.play_fps")
     table.add("Browser: frames a second in play", None if fps is None else f"{fps:.2f}", "60 ± 1",
               fps is not None and abs(fps - 60) <= 1)
-    table.value("Browser: spread of the refreshes that show the frames", "web.play_spread_ms", "ms", 1, 2,
-                "web.floor_spread_ms")
+    table.value("Browser: spread of the refreshes that show the frames", "web.play_spread_ms", "ms", 1, 2)

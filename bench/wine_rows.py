@@ -1,8 +1,6 @@
-"""The Windows game's rows: the zip ./windows.sh wrote, and the game run
-under Wine on the benchmarks' own Xvfb in a fresh Wine prefix (made and
-removed here, some 30 s): the time from its start to its first title frame
-(bench/frame_watch, the Wine server already up, as Windows is when a player
-starts a game) and the pacing of its frames in play (bench/latency_probe)."""
+"""The Windows game's rows: the zip ./windows.sh wrote, and the game under Wine
+in a fresh prefix on the benchmarks' Xvfb (bench/frame_watch for its start,
+bench/latency_probe for its pacing in play)."""
 
 import os
 import shutil
@@ -14,7 +12,7 @@ os.environ.setdefault("NIKU_WINDOWS_PACKAGE", os.path.join(ROOT, "build-windows"
 
 from harness import Display  # noqa: E402
 from programs import environment, watch  # noqa: E402
-from table import median  # noqa: E402
+from table import median, pacing  # noqa: E402
 from wine import EXE, PACKAGE, WinePrefix, copy_package  # noqa: E402
 
 ZIP = os.path.join(os.path.dirname(PACKAGE), "niku-matsuri-windows.zip")
@@ -59,7 +57,8 @@ def add_wine_rows(table):
     table.add(f"Windows under Wine: start to the title, median of {STARTS}",
               f"{median(starts):.2f} s (slowest {max(starts):.2f})" if len(starts) == STARTS else None,
               "≤ 1.5 s", len(starts) == STARTS and median(starts) <= 1.5)
-    spread, over, count = (table.get(f"pacing.wine.{key}") for key in ("sd_ms", "over25", "intervals"))
+    intervals = table.get("pacing.wine.intervals")
+    spread, over, count = pacing(intervals) if intervals else (None, 0, 0)
     table.add(f"Windows under Wine: frame pacing in play, {PLAY_SECONDS} s",
               None if spread is None else f"spread {spread:.2f} ms; {over:.0f} of {count:.0f} over 25 ms",
               floor="")
