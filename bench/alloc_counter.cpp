@@ -16,8 +16,7 @@
 namespace {
 
 volatile std::uint64_t* news = nullptr;  // null until the file is open
-// 0: not known yet, 1: the main thread, 2: another. Initial-exec: reading it
-// allocates nothing.
+// 0: not known yet, 1: the main thread, 2: another (initial-exec: allocates nothing).
 __attribute__((tls_model("initial-exec"))) thread_local int threadKind = 0;
 
 __attribute__((constructor)) void OpenCount() {

@@ -1,7 +1,6 @@
-// Watches a program's window from outside, through the X server, as the
-// latency probe watches the game's: each presented frame seen as a damage
-// event, and after each one the probe's strip read (so that the floor pays
-// for the same round trips through the X server as the game).
+// Watches a program's window from outside as the latency probe watches the
+// game's: each frame a damage event, after it the probe's strip read (the
+// same round trips through the X server as the game's).
 //
 //   frame_watch <pid> <name> [seconds]
 //       the intervals between frames until they add up to that many seconds
@@ -50,7 +49,7 @@ int main(int argc, char** argv) {
         const double seconds = argc > 3 ? std::atof(argv[3]) : 15;
         const double settleUntil = probe::NowMs() + 500;
         std::vector<double> intervals;
-        probe::Moment first;
+        probe::Usage first;
         double last = -1;
         for (double sum = 0; sum < seconds * 1e3;) {
             const probe::GameWindow::Frames frames = window.WaitForFrames(1000);
@@ -69,10 +68,10 @@ int main(int argc, char** argv) {
             }
             last = frames.arrival;
         }
-        probe::Stretch share;
+        probe::Usage share;
         share.Add(first, probe::Now(process, static_cast<double>(intervals.size())));
         probe::PrintValues("pacing_present_floor." + name + ".intervals", intervals);
-        probe::PrintStretch("cpu." + name, share, process);
+        probe::PrintUsage("cpu." + name, share, process);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "frame_watch: %s\n", error.what());
         return 1;

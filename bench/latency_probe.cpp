@@ -1,9 +1,7 @@
 // The latency probe: plays the real game from outside, through the X server,
-// as a player at a keyboard would. In a game it presses Up or Down at random
-// moments and times each press to the first presented frame in which the
-// character stands in the new lane (the strip across the lanes read after
-// each frame, and once a millisecond while a press waits); it times every
-// presented frame of play; it answers the result screen with Enter (はい).
+// as a player at a keyboard would: presses Up or Down at random moments and
+// times each to the first presented frame in which the character stands in
+// the new lane; times every frame of play; answers the result with Enter.
 //
 //   latency_probe <pid> <name> <presses> <seconds of play> [stretch] [games] [scale] [count file]
 //       plays until it has timed that many presses and that much play, and
@@ -12,8 +10,7 @@
 //       result screen, and over its play; then its peak memory. `scale`: the
 //       picture's enlargement; the count file: bench/alloc_counter.cpp's
 //   latency_probe <pid> <name> background <seconds>
-//       a game started, then the keyboard focus taken from every window: the
-//       game pauses; its share of a core
+//       a game started, then the focus taken away (the game pauses): its share
 //
 // prints "values latency.<name>.times" and pacing.<name>.intervals (ms),
 // "figure cpu.<name>[.title|.play|.result].*" and memory.<name>.*.
@@ -46,8 +43,7 @@ constexpr double GiveUpMs = 15 * 60e3;   // the whole run
 
 struct Options {
     size_t presses = 0;
-    double playSeconds = 0;
-    double stretchSeconds = 0;
+    double playSeconds = 0, stretchSeconds = 0;
     int games = 1;
 };
 
@@ -57,8 +53,7 @@ struct Run {
     double playMs = 0;              // sum of the intervals
     int lost = 0;                   // presses that moved nothing within LostMs
     int ended = 0;                  // games that reached the result screen
-    Stretch play;
-    Stretch result;
+    Usage play, result;
 };
 
 // Where in a frame each press falls after a presented frame: one at random in
@@ -82,9 +77,9 @@ Run Measure(GameWindow& window, const Process& process, const std::vector<std::u
     const bool shares = options.stretchSeconds > 0;
     size_t pressesSent = 0;
     Run run;
-    bool waiting = false;        // a press sent, its answer not seen yet
+    bool waiting = false;        // a press sent, its answer (a move to `target`) not seen yet
     double sentAt = 0;
-    Screen target = PlayTop;     // the lane that answers it
+    Screen target = PlayTop;
     unsigned long heldKey = 0;   // keysym held down, 0 for none
     double releaseAt = 0;
     double nextPressAt = -1;     // when the next press goes, -1 until a game shows
@@ -95,7 +90,7 @@ Run Measure(GameWindow& window, const Process& process, const std::vector<std::u
     double lastEnterAt = -1e9;
     bool wasOnResult = false;
     double frames = 0;
-    Moment last = shares ? Now(process, 0) : Moment{};
+    Usage last = shares ? Now(process, 0) : Usage{};
     const double giveUpAt = NowMs() + GiveUpMs;
 
     // The next press: a random gap after `from`, then on to its place in the frame.
@@ -105,7 +100,7 @@ Run Measure(GameWindow& window, const Process& process, const std::vector<std::u
         const double intoFrame = std::fmod(earliest - lastFrameAt, FrameMs);
         nextPressAt = earliest + std::fmod(phase - intoFrame + FrameMs, FrameMs);
     };
-    auto resultToMeasure = [&] { return shares && run.ended <= 1 && run.result.wallMs < options.stretchSeconds * 1e3; };
+    auto resultToMeasure = [&] { return shares && run.ended <= 1 && run.result.ms < options.stretchSeconds * 1e3; };
 
     while (run.latencies.size() < options.presses || run.playMs < options.playSeconds * 1e3 ||
            run.ended < options.games || resultToMeasure()) {
@@ -133,7 +128,7 @@ Run Measure(GameWindow& window, const Process& process, const std::vector<std::u
         run.ended += onResult && !wasOnResult ? 1 : 0;
         wasOnResult = onResult;
         if (shares && (arrived.count > 0 || onResult)) {
-            const Moment moment = Now(process, frames);
+            const Usage moment = Now(process, frames);
             if (play && lastFramePlay && arrived.count > 0) {
                 run.play.Add(last, moment);
             } else if (resultGoesOn && run.ended == 1 && resultToMeasure()) {
@@ -195,13 +190,10 @@ Run Measure(GameWindow& window, const Process& process, const std::vector<std::u
 }
 
 // `seconds` of the window left to itself: the process's share and frames.
-Stretch Still(GameWindow& window, const Process& process, double seconds) {
-    double frames = 0;
-    const Moment start = Now(process, 0);
-    while (NowMs() < start.at + seconds * 1e3) {
-        frames += window.WaitForFrames(start.at + seconds * 1e3 - NowMs()).count;
-    }
-    Stretch stretch;
+Usage Still(GameWindow& window, const Process& process, double seconds) {
+    const Usage start = Now(process, 0);
+    const double frames = Watch(window, seconds * 1e3);
+    Usage stretch;
     stretch.Add(start, Now(process, frames));
     return stretch;
 }
@@ -218,7 +210,7 @@ int main(int argc, char** argv) {
     const std::string name = argv[2];
     const bool background = std::string(argv[3]) == "background";
     Options options;
-    options.presses = background ? 0 : static_cast<size_t>(std::atoi(argv[3]));
+    options.presses = background ? 0 : static_cast<size_t>(std::max(1, std::atoi(argv[3])));
     options.playSeconds = std::atof(argv[4]);
     options.stretchSeconds = argc > 5 ? std::atof(argv[5]) : 0;
     options.games = argc > 6 ? std::atoi(argv[6]) : 1;
@@ -230,14 +222,10 @@ int main(int argc, char** argv) {
             Watch(window, 2000);
             window.TakeFocusAway();
             Watch(window, 3000);
-            PrintStretch("cpu." + name, Still(window, process, options.playSeconds), process);
+            PrintUsage("cpu." + name, Still(window, process, options.playSeconds), process);
             return 0;
         }
-        if (options.presses < 1) {
-            std::fprintf(stderr, "latency_probe: it needs at least one press to time\n");
-            return 2;
-        }
-        Stretch title;
+        Usage title;
         if (options.stretchSeconds > 0) {
             Watch(window, 3000);  // the title settles
             title = Still(window, process, options.stretchSeconds);
@@ -247,9 +235,9 @@ int main(int argc, char** argv) {
         PrintValues("latency." + name + ".times", run.latencies);
         PrintValues("pacing." + name + ".intervals", run.intervals);
         if (options.stretchSeconds > 0) {
-            PrintStretch("cpu." + name + ".title", title, process);
-            PrintStretch("cpu." + name + ".play", run.play, process);
-            PrintStretch("cpu." + name + ".result", run.result, process);
+            PrintUsage("cpu." + name + ".title", title, process);
+            PrintUsage("cpu." + name + ".play", run.play, process);
+            PrintUsage("cpu." + name + ".result", run.result, process);
             PrintFigure("memory." + name + ".peak_mb", process.PeakMb());
             PrintFigure("memory." + name + ".games", run.ended);
         }

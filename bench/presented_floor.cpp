@@ -1,10 +1,8 @@
-// The presented floor: a bare SDL program that shows a 640 x 480 picture at
-// 60 frames a second and does nothing else. Each frame the prepared picture
-// goes whole into the window's plain framebuffer, as on the game's software
-// path (enlarged `scale` times by SDL's scaled blit), and is presented; the
-// program sleeps to the next frame's time on the monotonic clock and takes
-// its events. What it costs, and how evenly its frames come, is what any
-// program presenting at this cadence gets from the machine and X server.
+// The presented floor: a bare SDL program showing a 640 x 480 picture at 60
+// frames a second. Each frame the picture goes whole into the window's plain
+// framebuffer (enlarged `scale` times by SDL's scaled blit) and is presented;
+// then it sleeps to the next frame's time and takes its events. What it costs
+// and how evenly it presents is what any program gets at this cadence.
 //
 //   presented_floor [scale] [seconds]     (1, and 600)
 #include <SDL.h>
@@ -31,7 +29,7 @@ int main(int argc, char** argv) {
     for (int y = 0; y < 480; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(picture->pixels) + y * picture->pitch);
         for (int x = 0; x < 640; ++x) {
-            row[x] = SDL_MapRGB(picture->format, static_cast<Uint8>(x), static_cast<Uint8>(y), static_cast<Uint8>(x + y));
+            row[x] = SDL_MapRGB(picture->format, Uint8(x), Uint8(y), Uint8(x + y));
         }
     }
     timespec at{};

@@ -74,20 +74,20 @@ double Process::PeakMb() const {
     return kilobytes / 1024.0;
 }
 
-Moment Now(const Process& process, double frames) {
-    return Moment{NowMs(), process.CpuMs(), process.News(), frames};
+Usage Now(const Process& process, double frames) {
+    return Usage{NowMs(), process.CpuMs(), process.News(), frames};
 }
 
-void Stretch::Add(const Moment& from, const Moment& to) {
-    wallMs += to.at - from.at;
+void Usage::Add(const Usage& from, const Usage& to) {
+    ms += to.ms - from.ms;
     cpuMs += to.cpuMs - from.cpuMs;
     news += to.news - from.news;
     frames += to.frames - from.frames;
 }
 
-void PrintStretch(const std::string& prefix, const Stretch& stretch, const Process& process) {
-    PrintFigure(prefix + ".percent", 100 * stretch.cpuMs / stretch.wallMs);
-    PrintFigure(prefix + ".frames_per_second", stretch.frames * 1e3 / stretch.wallMs);
+void PrintUsage(const std::string& prefix, const Usage& stretch, const Process& process) {
+    PrintFigure(prefix + ".percent", 100 * stretch.cpuMs / stretch.ms);
+    PrintFigure(prefix + ".frames_per_second", stretch.frames * 1e3 / stretch.ms);
     PrintFigure(prefix + ".frames", stretch.frames);
     if (process.CountsAllocations()) {
         PrintFigure(prefix + ".news", stretch.news);

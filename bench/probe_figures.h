@@ -13,8 +13,7 @@
 
 namespace probe {
 
-// The duration of one frame at 60 frames a second, in milliseconds.
-constexpr double FrameMs = 1000.0 / 60.0;
+constexpr double FrameMs = 1000.0 / 60.0;  // one frame at 60 frames a second
 
 // Milliseconds on the monotonic clock.
 double NowMs();
@@ -22,15 +21,14 @@ double NowMs();
 void PrintFigure(const std::string& key, double value);
 void PrintValues(const std::string& key, const std::vector<double>& values);
 
-// Notes `count` frames that arrived together `gap` after the frame before:
-// the first at the whole gap, the others at no interval.
+// Notes `count` frames that came together `gap` after the last: the gap, then 0s.
 void NoteFrames(std::vector<double>& intervals, double gap, int count);
 
 class Process {
 public:
     // `countFile`: the file the preloaded counter writes (null or "-": none).
     Process(pid_t pid, const char* countFile);
-    // Its CPU time so far, all its threads (/proc/<pid>/stat), in milliseconds.
+    // Its CPU time so far, all its threads (/proc/<pid>/stat), in ms.
     double CpuMs() const;
     // Its peak resident memory (VmHWM), in megabytes.
     double PeakMb() const;
@@ -43,26 +41,16 @@ private:
     const volatile std::uint64_t* news_ = nullptr;
 };
 
-// The process at one moment; `frames`: presented frames seen so far.
-struct Moment {
-    double at = 0;
-    double cpuMs = 0;
-    double news = 0;
-    double frames = 0;
+// The process at a moment (`ms`: NowMs; `frames`: presented frames seen so
+// far), or summed over stretches (`ms`: their wall time).
+struct Usage {
+    double ms = 0, cpuMs = 0, news = 0, frames = 0;
+    void Add(const Usage& from, const Usage& to);
 };
-Moment Now(const Process& process, double frames);
-
-// Moments summed: wall and CPU time, allocations and frames between them.
-struct Stretch {
-    double wallMs = 0;
-    double cpuMs = 0;
-    double news = 0;
-    double frames = 0;
-    void Add(const Moment& from, const Moment& to);
-};
+Usage Now(const Process& process, double frames);
 
 // Prints <prefix>.percent (of one core), .frames_per_second, .frames, .news.
-void PrintStretch(const std::string& prefix, const Stretch& stretch, const Process& process);
+void PrintUsage(const std::string& prefix, const Usage& stretch, const Process& process);
 
 }  // namespace probe
 

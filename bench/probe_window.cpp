@@ -9,7 +9,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <ctime>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -26,8 +25,7 @@ int IgnoreError(Display*, XErrorEvent*) {
 pid_t WindowPid(Display* display, Window window, Atom pidAtom) {
     Atom type = None;
     int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
+    unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     pid_t pid = 0;
     if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
@@ -43,8 +41,7 @@ pid_t WindowPid(Display* display, Window window, Atom pidAtom) {
 
 // A viewable window of the process under `parent` (depth first), or None.
 Window FindWindowOf(Display* display, Window parent, pid_t pid, Atom pidAtom) {
-    Window root = None;
-    Window parentOut = None;
+    Window root = None, parentOut = None;
     Window* children = nullptr;
     unsigned int count = 0;
     if (XQueryTree(display, parent, &root, &parentOut, &children, &count) == 0) {
@@ -110,13 +107,6 @@ GameWindow::GameWindow(pid_t pid, Area picture, double timeoutMs, int scale) : c
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    XWindowAttributes attributes{};
-    XGetWindowAttributes(c.display, c.window, &attributes);
-    if (area.x < 0 || area.y < 0 || area.x + area.width > attributes.width ||
-        area.y + area.height > attributes.height) {
-        throw std::runtime_error("the area to read lies outside the window");
-    }
-
     c.damage = XDamageCreate(c.display, c.window, XDamageReportRawRectangles);
     XSetInputFocus(c.display, c.window, RevertToParent, CurrentTime);
     XSync(c.display, False);
@@ -144,10 +134,7 @@ GameWindow::Frames GameWindow::WaitForFrames(double timeoutMs) {
             return frames;
         }
         pollfd fd{ConnectionNumber(c.display), POLLIN, 0};
-        timespec wait{};
-        wait.tv_sec = static_cast<time_t>(left / 1e3);
-        wait.tv_nsec = static_cast<long>(std::fmod(left, 1e3) * 1e6);
-        ppoll(&fd, 1, &wait, nullptr);
+        poll(&fd, 1, static_cast<int>(std::ceil(left)));
     }
 }
 

@@ -16,10 +16,7 @@ namespace probe {
 
 // A rectangle of the window, in window coordinates.
 struct Area {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
+    int x = 0, y = 0, width = 0, height = 0;
 };
 
 // What the probes read after each presented frame: columns 44-75 (the
@@ -29,11 +26,9 @@ constexpr Area CharacterStrip{44, 150, 32, 330};
 class GameWindow {
 public:
     // Opens $DISPLAY, waits up to `timeoutMs` for a viewable window of the
-    // process `pid`, gives it the keyboard focus and starts watching its
-    // frames and reading `area`. A window that shows the 640 x 480 picture
-    // `scale` times enlarged (whole multiples, from its top left corner) is
-    // read at every scale-th pixel: `area` is in the picture's pixels, and
-    // so is what ReadArea gives. Throws std::runtime_error with the reason.
+    // process `pid`, gives it the focus and watches it. `area` is in the
+    // pixels of the picture, shown `scale` times enlarged from the window's
+    // corner (read at every scale-th pixel). Throws std::runtime_error.
     GameWindow(pid_t pid, Area area, double timeoutMs, int scale = 1);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
@@ -50,8 +45,7 @@ public:
     const std::vector<std::uint32_t>& ReadArea();
     // Presses (down) or releases a key, given as an X keysym.
     void SendKey(unsigned long keysym, bool down);
-    // Takes the keyboard focus away from every window, as when the player
-    // turns to another program: the window becomes inactive.
+    // Takes the keyboard focus from every window: the window becomes inactive.
     void TakeFocusAway();
 
 private:

@@ -27,11 +27,10 @@ def settings(folder, name, width, height):
 
 
 def watch(program, watcher, env, folder, figures, failed, timeout, program_env=None):
-    """Starts `program` (a command line; in `program_env`, or `env`), then
-    runs `watcher` with the program's process id put first among its
-    arguments and "{t}" in them replaced by the moment the program started
-    (milliseconds on the monotonic clock); gathers the watcher's figures and
-    ends the program. A watcher that fails is named in `failed`."""
+    """Starts `program` (in `program_env`, or `env`), then `watcher` given its process id
+    first and "{t}" replaced by the moment it started (ms on the monotonic clock);
+    gathers the watcher's figures (a failed watcher named in `failed`), ends the program."""
+    print(f"running {os.path.basename(watcher[0])} {watcher[1]} ...", file=sys.stderr, flush=True)
     started = time.monotonic() * 1e3
     process = subprocess.Popen(program, cwd=folder, env=program_env or env,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

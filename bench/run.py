@@ -5,8 +5,8 @@ finding, not a failure: the exit status is non-zero only when a benchmark did
 not run). See docs/benchmarks.md.
 
 Usage: bench/run.py [--pacing] [--cpu] [--web] [--wine] [--minute SECONDS] [build folder]
-       each option one part (pacing_rows.py, cpu_rows.py, web_rows.py,
-       wine_rows.py); --minute: the pacing stretches that long (30 s)
+       each option one part (game_rows.py, target_rows.py); --minute: the
+       pacing stretches that long (30 s)
 """
 
 import datetime
@@ -17,16 +17,13 @@ import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
-from cpu_rows import add_cpu_rows, run_cpu  # noqa: E402
-from pacing_rows import MINUTE_SECONDS, add_pacing_rows, run_pacing  # noqa: E402
+from game_rows import MINUTE_SECONDS, add_cpu_rows, add_pacing_rows, run_cpu, run_pacing  # noqa: E402
 from table import Table  # noqa: E402
-from web_rows import add_web_rows, run_web  # noqa: E402
-from wine_rows import add_wine_rows, run_wine  # noqa: E402
+from target_rows import add_web_rows, add_wine_rows, run_web, run_wine  # noqa: E402
 
 PARTS = {"pacing": (run_pacing, add_pacing_rows), "cpu": (run_cpu, add_cpu_rows),
          "web": (run_web, add_web_rows), "wine": (run_wine, add_wine_rows)}
-# Everything the benchmarks start runs at this niceness when the machine lets
-# us set it: above a machine's own services, "quiet" means quiet.
+# Everything the benchmarks start runs at this niceness when the machine lets it.
 NICENESS = -11
 
 

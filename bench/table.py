@@ -1,6 +1,7 @@
 """The benchmark table: the figures the benchmarks print, gathered, and the
 rows made of them, each with its budget, met or over."""
 
+import math
 import statistics
 
 
@@ -16,13 +17,8 @@ def read_figures(output, figures):
 
 
 def percentile(values, fraction):
-    """The value below which `fraction` of the values lie, by the nearest rank
-    (as bench/probe_figures.cpp takes it); None for no values."""
-    if not values:
-        return None
-    ordered = sorted(values)
-    rank = -(-fraction * len(ordered) // 1)  # ceil
-    return ordered[min(max(int(rank), 1), len(ordered)) - 1]
+    """The nearest-rank percentile (the smallest value at or above that share); None for none."""
+    return sorted(values)[max(math.ceil(fraction * len(values)), 1) - 1] if values else None
 
 
 def pacing(intervals):
@@ -46,8 +42,7 @@ class Table:
         return self.figures.get(key)
 
     def add(self, what, measured, budget="", met=None, floor=""):
-        """A row; `measured` None when the figure did not come (then over its
-        budget, when it has one)."""
+        """A row; `measured` None when the figure did not come (over its budget, if any)."""
         if measured is None:
             measured, met = "not measured", False if budget else None
         if met is False:
@@ -56,8 +51,7 @@ class Table:
         self.rows.append((what, measured, floor, budget, verdict))
 
     def value(self, what, key, unit, budget=None, digits=0, floor_key=None):
-        """A row of one figure held to `budget` (at most), and beside it the
-        presented floor's when `floor_key` names it."""
+        """A row of one figure held to `budget` (at most), the floor's beside it."""
         value = self.get(key)
         floor = self.get(floor_key) if floor_key else None
         self.add(what, None if value is None else f"{value:.{digits}f} {unit}".strip(),

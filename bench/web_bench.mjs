@@ -1,10 +1,9 @@
-// The browser build's figures: the site ./web.sh wrote, served from
-// 127.0.0.1 and played in Debian's Chromium, headless, as the browser tests
-// play it (tests/web/harness.mjs). Prints "figure web.<key> <value>" lines
-// for bench/web_rows.py: the bytes a first visit downloads (gzip); the time
-// from navigation to the first title frame, fresh and cached; over
-// PLAY_SECONDS of play, the frames a second, the spread of the refreshes
-// that show them, and each frame's time in the page.
+// The browser's figures: the site ./web.sh wrote, served from 127.0.0.1 and
+// played in Debian's headless Chromium as the browser tests play it. Prints
+// "figure web.<key> <value>" lines (bench/target_rows.py): the bytes a first
+// visit downloads (gzip); navigation to the first title frame, fresh and
+// cached; over PLAY_SECONDS of play, the frames a second, the spread of the
+// refreshes that show them, and each frame's time in the page.
 //
 // Usage: node bench/web_bench.mjs
 import fs from "node:fs";
@@ -13,18 +12,14 @@ import zlib from "node:zlib";
 
 import { launchBrowser, Server, SITE, sleep, Visit, waitUntil } from "../tests/web/harness.mjs";
 
-const VISITS = 5;
-const PLAY_SECONDS = 18;
+const VISITS = 5, PLAY_SECONDS = 18;
 
-function figure(key, value) {
-  console.log(`figure web.${key} ${value}`);
-}
+const figure = (key, value) => console.log(`figure web.${key} ${value}`);
 
-function median(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b), middle = Math.floor(sorted.length / 2);
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-}
+};
 
 // Every file of the site, gzip-compressed as a web server sends it.
 function downloadSize() {
@@ -60,9 +55,7 @@ async function startUp(browser, server) {
 // Each game is measured from AFTER_ENTER_MS after Enter (READY and GO take
 // about 3.2 s) for PLAY_SECONDS / GAMES; then the result screen, and はい.
 const CALENDAR = Date.UTC(2026, 0, 2, 3, 4, 5);
-const GAMES = 4;
-const AFTER_ENTER_MS = 3800;
-const GAME_OVER_MS = 12000;
+const GAMES = 4, AFTER_ENTER_MS = 3800, GAME_OVER_MS = 12000;
 
 async function play(browser, server) {
   const visit = await new Visit(browser, server, { calendar: CALENDAR }).open();
@@ -80,9 +73,9 @@ async function play(browser, server) {
       const from = await visit.now();
       await sleep(stretch + 100);
       const frames = await visit.framesSince(from);
-      const inStretch = frames.times.filter((t) => t < from + stretch).length;
-      stretches.push({ times: frames.times.slice(0, inStretch), shown: frames.shown.slice(0, inStretch),
-                       busy: frames.busy.slice(1, inStretch) });
+      const n = frames.times.filter((t) => t < from + stretch).length; // the frames in the stretch
+      const { times, shown, busy } = frames;
+      stretches.push({ times: times.slice(0, n), shown: shown.slice(0, n), busy: busy.slice(1, n) });
       await sleep(Math.max(0, entered + GAME_OVER_MS - (await visit.now())));
     }
     // The refreshes that show the frames (each present mapped to the next
