@@ -6,6 +6,7 @@ share of a core, peak memory and allocations while the probe plays it,
 beside the presented floor's share; its start to the first title frame."""
 
 import os
+import pathlib
 import subprocess
 import sys
 
@@ -78,10 +79,10 @@ def add_pacing_rows(table):
 
 
 def run_cpu(build, folder, figures, failed):
-    bench = os.path.join(build, "bench")
-    game = [os.path.join(build, "game", "niku-matsuri")]
+    bench, game = os.path.join(build, "bench"), [os.path.join(build, "game", "niku-matsuri")]
     probe, frame_watch = os.path.join(bench, "latency_probe"), os.path.join(bench, "frame_watch")
     counts = os.path.join(folder, "allocations")
+    pathlib.Path(counts).write_bytes(bytes(8))  # there before the game and its probe start
     for scale in (1, 2):
         display = Display(640 * scale, 480 * scale)
         try:

@@ -34,9 +34,7 @@ def median(values):
 
 class Table:
     def __init__(self, figures):
-        self.figures = figures
-        self.rows = []
-        self.over = []
+        self.figures, self.rows, self.over = figures, [], []
 
     def get(self, key):
         return self.figures.get(key)
