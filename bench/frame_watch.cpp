@@ -15,7 +15,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <set>
 #include <stdexcept>
 #include <string>

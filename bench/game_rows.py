@@ -117,8 +117,8 @@ def add_cpu_rows(table):
     peak, games = table.get("memory.game1x.peak_mb"), table.get("memory.game1x.games") or 0
     table.add(f"Peak memory over {GAMES} games", None if peak is None else f"{peak:.1f} MB ({games:.0f} games)",
               f"≤ {MEMORY_BUDGET_MB} MB", peak is not None and games >= GAMES and peak <= MEMORY_BUDGET_MB)
-    values = [table.get(f"cpu.game1x.{stretch}.{count}") for stretch in ("title", "play", "result")
+    values = [table.get(f"cpu.game1x.{stretch}.{count}") for stretch in ("title", "later_play", "result")
               for count in ("news", "frames")]
     news, frames = (None, None) if None in values else (sum(values[0::2]), sum(values[1::2]))
-    table.add("Allocations in a steady frame (operator new, the frames' thread)",
+    table.add("Allocations in a steady frame: title, result, play from the 2nd game",
               None if news is None else f"{news / frames:.2f} ({news:.0f} in {frames:.0f} frames)", "0", news == 0)

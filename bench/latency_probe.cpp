@@ -6,8 +6,8 @@
 //   latency_probe <pid> <name> <presses> <seconds of play> [stretch] [games] [scale] [count file]
 //       plays until it has timed that many presses and that much play, and
 //       `games` games (1) have ended. With `stretch` seconds, it also takes
-//       the game's share of a core that long on the title and on the first
-//       result screen, and over its play; then its peak memory. `scale`: the
+//       the game's share of a core that long on the title (from 10 s on) and
+//       on the first result screen, and over its play; then its peak memory. `scale`: the
 //       picture's enlargement; the count file: bench/alloc_counter.cpp's
 //   latency_probe <pid> <name> background <seconds>
 //       a game started, then the focus taken away (the game pauses): its share
@@ -34,9 +34,8 @@ namespace {
 
 using namespace probe;
 
-constexpr double LostMs = 500;           // a press that moves nothing within this is lost
-constexpr double ShortestGapMs = 120;    // between a press's answer (or release) and the next press
-constexpr double LongestGapMs = 400;
+constexpr double LostMs = 500;  // a press that moves nothing within this is lost
+constexpr double ShortestGapMs = 120, LongestGapMs = 400;  // from a press's answer to the next press
 constexpr double ResultAfterMs = 1000;   // no game for this long: the result screen
 constexpr double EnterEveryMs = 1500;    // Enter again on a screen that stays
 constexpr double GiveUpMs = 15 * 60e3;   // the whole run
@@ -53,7 +52,7 @@ struct Run {
     double playMs = 0;              // sum of the intervals
     int lost = 0;                   // presses that moved nothing within LostMs
     int ended = 0;                  // games that reached the result screen
-    Usage play, result;
+    Usage play, result, laterPlay;  // laterPlay: from the second game on, every picture drawn before
 };
 
 // Where in a frame each press falls after a presented frame: one at random in
@@ -83,8 +82,8 @@ Run Measure(GameWindow& window, const Process& process, const std::vector<std::u
     unsigned long heldKey = 0;   // keysym held down, 0 for none
     double releaseAt = 0;
     double nextPressAt = -1;     // when the next press goes, -1 until a game shows
-    double lastFrameAt = -1;     // when the latest frame arrived
-    bool lastFramePlay = false;  // whether it showed a game
+    double lastFrameAt = -1;     // when the latest frame arrived, and whether it showed a game
+    bool lastFramePlay = false;
     Screen screen = OtherScreen; // what the strip showed when last read
     double otherSince = -1;      // since when the strip shows neither a game nor the field
     double lastEnterAt = -1e9;
@@ -131,6 +130,9 @@ Run Measure(GameWindow& window, const Process& process, const std::vector<std::u
             const Usage moment = Now(process, frames);
             if (play && lastFramePlay && arrived.count > 0) {
                 run.play.Add(last, moment);
+                if (run.ended > 0) {
+                    run.laterPlay.Add(last, moment);
+                }
             } else if (resultGoesOn && run.ended == 1 && resultToMeasure()) {
                 run.result.Add(last, moment);
             }
@@ -227,7 +229,7 @@ int main(int argc, char** argv) {
         }
         Usage title;
         if (options.stretchSeconds > 0) {
-            Watch(window, 3000);  // the title settles
+            Watch(window, 10000);  // every logo letter has fallen in and been drawn once
             title = Still(window, process, options.stretchSeconds);
         }
         const std::vector<std::uint32_t> field = StartFirstGame(window);
@@ -237,6 +239,7 @@ int main(int argc, char** argv) {
         if (options.stretchSeconds > 0) {
             PrintUsage("cpu." + name + ".title", title, process);
             PrintUsage("cpu." + name + ".play", run.play, process);
+            PrintUsage("cpu." + name + ".later_play", run.laterPlay, process);
             PrintUsage("cpu." + name + ".result", run.result, process);
             PrintFigure("memory." + name + ".peak_mb", process.PeakMb());
             PrintFigure("memory." + name + ".games", run.ended);

@@ -15,8 +15,7 @@ namespace probe {
 
 constexpr double FrameMs = 1000.0 / 60.0;  // one frame at 60 frames a second
 
-// Milliseconds on the monotonic clock.
-double NowMs();
+double NowMs();  // milliseconds on the monotonic clock
 
 void PrintFigure(const std::string& key, double value);
 void PrintValues(const std::string& key, const std::vector<double>& values);
