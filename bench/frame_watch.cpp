@@ -1,42 +1,56 @@
-// Times the presented frames of a program's window from outside, through the
-// X server, as the latency probe times the game's: each frame is seen as a
-// damage event, and after each one the probe's strip is read, as the probe
-// reads it to see where the character stands (each read is one more round
-// trip through the X server, and on a virtual machine each round trip can
-// wait for a processor, so the floor must pay for the same ones). With
-// `floor_bench paced` it gives the floor under the game's pacing figures: a
-// bare program that only copies a 640 x 480 picture to its window and keeps
-// to the game's own pacer.
+// Watches a program's window from outside as the latency probe watches the
+// game's: each frame a damage event, after it the probe's strip read (the
+// same round trips through the X server as the game's).
 //
 //   frame_watch <pid> <name> [seconds]
-//
-// prints "figure pacing_present_floor.<name>.*" (see PrintPacing) once the
-// intervals between frames add up to that many seconds (15).
+//       the intervals between frames until they add up to that many seconds
+//       (15), after half a second: "values pacing_present_floor.<name>.intervals",
+//       and the program's share of a core meanwhile, "figure cpu.<name>.*"
+//   frame_watch <pid> <name> start <started at>
+//       from `started at` (ms on the monotonic clock: the program's start) to
+//       its window's first picture (the strip in 16 colours or more; an
+//       unpainted window shows one or two): "figure startup.<name>.ms"
 #include "bench/probe_figures.h"
 #include "bench/probe_window.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <pid> <name> [seconds]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <pid> <name> [seconds | start <started at>]\n", argv[0]);
         return 2;
     }
     const auto pid = static_cast<pid_t>(std::atoi(argv[1]));
-    const double seconds = argc > 3 ? std::atof(argv[3]) : 15;
+    const std::string name = argv[2];
     try {
         probe::GameWindow window(pid, probe::CharacterStrip, 30e3);
-        // Let the first frames settle, then time from a frame on.
-        double last = -1;
-        double sum = 0;
-        std::vector<double> intervals;
+        if (argc > 4 && std::string(argv[3]) == "start") {
+            for (const double giveUpAt = probe::NowMs() + 30e3; probe::NowMs() < giveUpAt; window.WaitForFrames(2)) {
+                const std::vector<std::uint32_t>& pixels = window.ReadArea();
+                const double at = probe::NowMs();
+                std::set<std::uint32_t> colours;
+                for (size_t i = 0; i < pixels.size() && colours.size() < 16; i += 7) {
+                    colours.insert(pixels[i]);
+                }
+                if (colours.size() >= 16) {
+                    probe::PrintFigure("startup." + name + ".ms", at - std::atof(argv[4]));
+                    return 0;
+                }
+            }
+            throw std::runtime_error("no picture for 30 s");
+        }
+        const probe::Process process(pid, nullptr);
+        const double seconds = argc > 3 ? std::atof(argv[3]) : 15;
         const double settleUntil = probe::NowMs() + 500;
-        while (sum < seconds * 1e3) {
+        std::vector<double> intervals;
+        probe::Usage first;
+        double last = -1;
+        for (double sum = 0; sum < seconds * 1e3;) {
             const probe::GameWindow::Frames frames = window.WaitForFrames(1000);
             if (frames.count == 0) {
                 throw std::runtime_error("no frame for a second");
@@ -48,10 +62,15 @@ int main(int argc, char** argv) {
             if (last >= 0) {
                 probe::NoteFrames(intervals, frames.arrival - last, frames.count);
                 sum += frames.arrival - last;
+            } else {
+                first = probe::Now(process, 0);
             }
             last = frames.arrival;
         }
-        probe::PrintPacing(std::string("pacing_present_floor.") + argv[2], intervals);
+        probe::Usage share;
+        share.Add(first, probe::Now(process, static_cast<double>(intervals.size())));
+        probe::PrintValues("pacing_present_floor." + name + ".intervals", intervals);
+        probe::PrintUsage("cpu." + name, share, process);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "frame_watch: %s\n", error.what());
         return 1;

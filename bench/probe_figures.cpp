@@ -1,11 +1,23 @@
 #include "bench/probe_figures.h"
 
-#include <algorithm>
-#include <cmath>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
 
 namespace probe {
+
+double NowMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 void PrintFigure(const std::string& key, double value) {
     std::printf("figure %s %.6g\n", key.c_str(), value);
@@ -21,55 +33,65 @@ void PrintValues(const std::string& key, const std::vector<double>& values) {
     std::fflush(stdout);
 }
 
-double NowMs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
 void NoteFrames(std::vector<double>& intervals, double gap, int count) {
     intervals.push_back(gap);
     intervals.insert(intervals.end(), static_cast<size_t>(count - 1), 0.0);
 }
 
-double Percentile(std::vector<double> values, double fraction) {
-    if (values.empty()) {
-        return 0;
+Process::Process(pid_t pid, const char* countFile) : pid_(pid) {
+    const int file = countFile != nullptr && std::strcmp(countFile, "-") != 0 ? open(countFile, O_RDONLY) : -1;
+    void* shared = file >= 0 ? mmap(nullptr, 8, PROT_READ, MAP_SHARED, file, 0) : MAP_FAILED;
+    if (file >= 0) {
+        close(file);
     }
-    std::sort(values.begin(), values.end());
-    auto rank = static_cast<size_t>(std::ceil(fraction * static_cast<double>(values.size())));
-    return values[std::clamp<size_t>(rank, 1, values.size()) - 1];
+    news_ = shared != MAP_FAILED ? static_cast<const volatile std::uint64_t*>(shared) : nullptr;
 }
 
-void PrintLatency(const std::string& prefix, const std::vector<double>& times) {
-    PrintFigure(prefix + ".presses", static_cast<double>(times.size()));
-    PrintFigure(prefix + ".median_ms", Percentile(times, 0.5));
-    PrintFigure(prefix + ".p95_ms", Percentile(times, 0.95));
-    PrintFigure(prefix + ".p99_ms", Percentile(times, 0.99));
-    PrintFigure(prefix + ".max_ms", Percentile(times, 1.0));
-    PrintValues(prefix + ".times", times);
+double Process::CpuMs() const {
+    std::ifstream file("/proc/" + std::to_string(pid_) + "/stat");
+    std::string line;
+    if (!std::getline(file, line) || line.rfind(')') == std::string::npos) {
+        throw std::runtime_error("cannot read /proc/" + std::to_string(pid_) + "/stat (has it ended?)");
+    }
+    // After the name in parentheses: state (field 3) ... utime (14), stime (15).
+    std::istringstream fields(line.substr(line.rfind(')') + 1));
+    std::string field;
+    long long ticks = 0;
+    for (int number = 3; number <= 15 && fields >> field; ++number) {
+        ticks += number >= 14 ? std::stoll(field) : 0;
+    }
+    return static_cast<double>(ticks) * 1e3 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-void PrintPacing(const std::string& prefix, const std::vector<double>& intervals) {
-    const double count = static_cast<double>(intervals.size());
-    double sum = 0;
-    for (double interval : intervals) {
-        sum += interval;
+double Process::PeakMb() const {
+    std::ifstream file("/proc/" + std::to_string(pid_) + "/status");
+    std::string key;
+    double kilobytes = 0;
+    while (file >> key && key != "VmHWM:") {
+        file.ignore(1 << 12, '\n');
     }
-    const double mean = intervals.empty() ? 0 : sum / count;
-    double squares = 0;
-    std::vector<double> deviations;
-    int over = 0;
-    for (double interval : intervals) {
-        squares += (interval - mean) * (interval - mean);
-        deviations.push_back(std::fabs(interval - FrameMs));
-        over += interval > HitchMs ? 1 : 0;
+    file >> kilobytes;
+    return kilobytes / 1024.0;
+}
+
+Usage Now(const Process& process, double frames) {
+    return Usage{NowMs(), process.CpuMs(), process.News(), frames};
+}
+
+void Usage::Add(const Usage& from, const Usage& to) {
+    ms += to.ms - from.ms;
+    cpuMs += to.cpuMs - from.cpuMs;
+    news += to.news - from.news;
+    frames += to.frames - from.frames;
+}
+
+void PrintUsage(const std::string& prefix, const Usage& stretch, const Process& process) {
+    PrintFigure(prefix + ".percent", 100 * stretch.cpuMs / stretch.ms);
+    PrintFigure(prefix + ".frames_per_second", stretch.frames * 1e3 / stretch.ms);
+    PrintFigure(prefix + ".frames", stretch.frames);
+    if (process.CountsAllocations()) {
+        PrintFigure(prefix + ".news", stretch.news);
     }
-    PrintFigure(prefix + ".intervals", count);
-    PrintFigure(prefix + ".mean_ms", mean);
-    PrintFigure(prefix + ".sd_ms", intervals.size() > 1 ? std::sqrt(squares / (count - 1)) : 0);
-    PrintFigure(prefix + ".deviation_p99_ms", Percentile(deviations, 0.99));
-    PrintFigure(prefix + ".over25", over);
 }
 
 }  // namespace probe

@@ -1,45 +1,55 @@
-// What the latency probe makes of its timings: the percentiles of the times
-// from a key press to the picture that answers it, and the pacing of the
-// presented frames; printed as "figure <key> <value>" lines for bench/run.py.
+// What the probes measure and print: the clock, the intervals of frames, and
+// what the kernel tells of the watched process (CPU time, peak memory) with
+// the allocation count bench/alloc_counter.cpp keeps for it; printed as
+// "figure <key> <value>" and "values <key> <value>..." lines for bench/run.py.
 #ifndef NIKU_BENCH_PROBE_FIGURES_H
 #define NIKU_BENCH_PROBE_FIGURES_H
 
+#include <sys/types.h>
+
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace probe {
 
-// The duration of one frame at 60 frames a second, in milliseconds.
-constexpr double FrameMs = 1000.0 / 60.0;
-// An interval between two presented frames longer than this is a visible hitch.
-constexpr double HitchMs = 25.0;
+constexpr double FrameMs = 1000.0 / 60.0;  // one frame at 60 frames a second
 
-// Milliseconds on the monotonic clock.
-double NowMs();
+double NowMs();  // milliseconds on the monotonic clock
 
-// Prints one "figure <key> <value>" line.
 void PrintFigure(const std::string& key, double value);
-
-// Prints one "values <key> <value> <value> ..." line: every value, for
-// bench/run.py to pool with those of other runs.
 void PrintValues(const std::string& key, const std::vector<double>& values);
 
-// Notes `count` frames that arrived together `gap` after the frame before:
-// the first at the whole gap, the others at no interval.
+// Notes `count` frames that came together `gap` after the last: the gap, then 0s.
 void NoteFrames(std::vector<double>& intervals, double gap, int count);
 
-// The value below which `fraction` (0 to 1) of the values lie, by the nearest
-// rank (the smallest value at or above that share); 0 for no values.
-double Percentile(std::vector<double> values, double fraction);
+class Process {
+public:
+    // `countFile`: the file the preloaded counter writes (null or "-": none).
+    Process(pid_t pid, const char* countFile);
+    // Its CPU time so far, all its threads (/proc/<pid>/stat), in ms.
+    double CpuMs() const;
+    // Its peak resident memory (VmHWM), in megabytes.
+    double PeakMb() const;
+    bool CountsAllocations() const { return news_ != nullptr; }
+    // operator new calls on its main thread so far (0 without the counter).
+    double News() const { return news_ != nullptr ? static_cast<double>(*news_) : 0; }
 
-// Prints <prefix>.presses, .median_ms, .p95_ms, .p99_ms and .max_ms of the
-// key-to-screen times (milliseconds), and the times themselves as <prefix>.times.
-void PrintLatency(const std::string& prefix, const std::vector<double>& times);
+private:
+    pid_t pid_;
+    const volatile std::uint64_t* news_ = nullptr;
+};
 
-// Prints <prefix>.intervals, .mean_ms, .sd_ms (standard deviation),
-// .deviation_p99_ms (99th percentile of |interval - FrameMs|) and .over25
-// (intervals longer than HitchMs) of the intervals between presented frames.
-void PrintPacing(const std::string& prefix, const std::vector<double>& intervals);
+// The process at a moment (`ms`: NowMs; `frames`: presented frames seen so
+// far), or summed over stretches (`ms`: their wall time).
+struct Usage {
+    double ms = 0, cpuMs = 0, news = 0, frames = 0;
+    void Add(const Usage& from, const Usage& to);
+};
+Usage Now(const Process& process, double frames);
+
+// Prints <prefix>.percent (of one core), .frames_per_second, .frames, .news.
+void PrintUsage(const std::string& prefix, const Usage& stretch, const Process& process);
 
 }  // namespace probe
 

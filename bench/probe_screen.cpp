@@ -42,6 +42,15 @@ double DifferingShare(const std::vector<std::uint32_t>& pixels, const std::vecto
     return static_cast<double>(differing) / count;
 }
 
+// The share of the pixels (in per cent, rounded down) that differ between two strips.
+int SharePercentDiffering(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+    int differing = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        differing += Differs(a[i], b[i]) ? 1 : 0;
+    }
+    return static_cast<int>(100.0 * differing / static_cast<double>(a.size()));
+}
+
 }  // namespace
 
 Screen Classify(const std::vector<std::uint32_t>& pixels, const std::vector<std::uint32_t>& field) {
@@ -64,28 +73,18 @@ Screen Classify(const std::vector<std::uint32_t>& pixels, const std::vector<std:
     return OtherScreen;
 }
 
-int SharePercentDiffering(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
-    int differing = 0;
-    for (size_t i = 0; i < a.size(); ++i) {
-        differing += Differs(a[i], b[i]) ? 1 : 0;
+int Watch(GameWindow& window, double milliseconds) {
+    int frames = 0;
+    for (const double until = NowMs() + milliseconds; NowMs() < until;) {
+        frames += window.WaitForFrames(until - NowMs()).count;
     }
-    return static_cast<int>(100.0 * differing / static_cast<double>(a.size()));
+    return frames;
 }
 
 void Tap(GameWindow& window, unsigned long keysym) {
     window.SendKey(keysym, true);
-    const double until = NowMs() + HoldMs;
-    while (NowMs() < until) {
-        window.WaitForFrames(until - NowMs());
-    }
+    Watch(window, HoldMs);
     window.SendKey(keysym, false);
-}
-
-void Watch(GameWindow& window, double milliseconds) {
-    const double until = NowMs() + milliseconds;
-    while (NowMs() < until) {
-        window.WaitForFrames(until - NowMs());
-    }
 }
 
 std::vector<std::uint32_t> StartFirstGame(GameWindow& window) {

@@ -3,16 +3,12 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 #include <poll.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
 
 #include <chrono>
 #include <cmath>
-#include <ctime>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -20,11 +16,8 @@
 namespace probe {
 namespace {
 
-// The last X error, for the call that caused it to report.
-int lastError = 0;
-
-int NoteError(Display*, XErrorEvent* event) {
-    lastError = event->error_code;
+// An X error (a window that has gone) shows in the call's result instead.
+int IgnoreError(Display*, XErrorEvent*) {
     return 0;
 }
 
@@ -32,8 +25,7 @@ int NoteError(Display*, XErrorEvent* event) {
 pid_t WindowPid(Display* display, Window window, Atom pidAtom) {
     Atom type = None;
     int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
+    unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     pid_t pid = 0;
     if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
@@ -49,8 +41,7 @@ pid_t WindowPid(Display* display, Window window, Atom pidAtom) {
 
 // A viewable window of the process under `parent` (depth first), or None.
 Window FindWindowOf(Display* display, Window parent, pid_t pid, Atom pidAtom) {
-    Window root = None;
-    Window parentOut = None;
+    Window root = None, parentOut = None;
     Window* children = nullptr;
     unsigned int count = 0;
     if (XQueryTree(display, parent, &root, &parentOut, &children, &count) == 0) {
@@ -80,17 +71,10 @@ struct GameWindow::Connection {
     Window window = None;
     int damageEventBase = 0;
     Damage damage = None;
-    XShmSegmentInfo segment{};
-    XImage* image = nullptr;
     Area area;  // in the window's pixels
     int scale = 1;
 
     ~Connection() {
-        if (image != nullptr) {
-            XShmDetach(display, &segment);
-            XDestroyImage(image);  // frees the XImage, not the segment
-            shmdt(segment.shmaddr);
-        }
         if (damage != None) {
             XDamageDestroy(display, damage);
         }
@@ -109,17 +93,8 @@ GameWindow::GameWindow(pid_t pid, Area picture, double timeoutMs, int scale) : c
     if (c.display == nullptr) {
         throw std::runtime_error("cannot open the display");
     }
-    XSetErrorHandler(NoteError);
-    int event = 0;
+    XSetErrorHandler(IgnoreError);
     int error = 0;
-    int major = 0;
-    int minor = 0;
-    if (!XTestQueryExtension(c.display, &event, &error, &major, &minor)) {
-        throw std::runtime_error("the X server has no XTest extension");
-    }
-    if (!XShmQueryExtension(c.display)) {
-        throw std::runtime_error("the X server has no shared-memory extension");
-    }
     if (!XDamageQueryExtension(c.display, &c.damageEventBase, &error)) {
         throw std::runtime_error("the X server has no DAMAGE extension");
     }
@@ -130,36 +105,8 @@ GameWindow::GameWindow(pid_t pid, Area picture, double timeoutMs, int scale) : c
         if (NowMs() > deadline) {
             throw std::runtime_error("no window of process " + std::to_string(pid) + " appeared");
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    XWindowAttributes attributes{};
-    XGetWindowAttributes(c.display, c.window, &attributes);
-    if (area.x < 0 || area.y < 0 || area.x + area.width > attributes.width ||
-        area.y + area.height > attributes.height) {
-        throw std::runtime_error("the area to read lies outside the window");
-    }
-
-    c.image = XShmCreateImage(c.display, attributes.visual, static_cast<unsigned>(attributes.depth),
-                              ZPixmap, nullptr, &c.segment, static_cast<unsigned>(area.width),
-                              static_cast<unsigned>(area.height));
-    if (c.image == nullptr || c.image->bits_per_pixel != 32 || c.image->red_mask != 0xFF0000 ||
-        c.image->green_mask != 0xFF00 || c.image->blue_mask != 0xFF) {
-        throw std::runtime_error("the window's pixels are not 32-bit RGB");
-    }
-    c.segment.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(c.image->bytes_per_line) *
-                                              static_cast<size_t>(area.height), IPC_CREAT | 0600);
-    if (c.segment.shmid < 0) {
-        throw std::runtime_error("no shared memory segment");
-    }
-    c.segment.shmaddr = c.image->data = static_cast<char*>(shmat(c.segment.shmid, nullptr, 0));
-    c.segment.readOnly = False;
-    XShmAttach(c.display, &c.segment);
-    XSync(c.display, False);
-    shmctl(c.segment.shmid, IPC_RMID, nullptr);  // goes away with the last detach
-    if (lastError != 0) {
-        throw std::runtime_error("the X server cannot attach the shared memory");
-    }
-
     c.damage = XDamageCreate(c.display, c.window, XDamageReportRawRectangles);
     XSetInputFocus(c.display, c.window, RevertToParent, CurrentTime);
     XSync(c.display, False);
@@ -187,27 +134,26 @@ GameWindow::Frames GameWindow::WaitForFrames(double timeoutMs) {
             return frames;
         }
         pollfd fd{ConnectionNumber(c.display), POLLIN, 0};
-        timespec wait{};
-        wait.tv_sec = static_cast<time_t>(left / 1e3);
-        wait.tv_nsec = static_cast<long>(std::fmod(left, 1e3) * 1e6);
-        ppoll(&fd, 1, &wait, nullptr);
+        poll(&fd, 1, static_cast<int>(std::ceil(left)));
     }
 }
 
 const std::vector<std::uint32_t>& GameWindow::ReadArea() {
     Connection& c = *connection_;
-    if (!XShmGetImage(c.display, c.window, c.image, c.area.x, c.area.y, AllPlanes) || lastError != 0) {
-        throw std::runtime_error("cannot read the window (has the game ended?)");
+    XImage* image = XGetImage(c.display, c.window, c.area.x, c.area.y, static_cast<unsigned>(c.area.width),
+                              static_cast<unsigned>(c.area.height), AllPlanes, ZPixmap);
+    if (image == nullptr || image->bits_per_pixel != 32) {
+        throw std::runtime_error("cannot read the window's 32-bit pixels (has the game ended?)");
     }
     const int width = c.area.width / c.scale;
     const int height = c.area.height / c.scale;
     for (int row = 0; row < height; ++row) {
-        const auto* line =
-            reinterpret_cast<const std::uint32_t*>(c.image->data + row * c.scale * c.image->bytes_per_line);
+        const auto* line = reinterpret_cast<const std::uint32_t*>(image->data + row * c.scale * image->bytes_per_line);
         for (int column = 0; column < width; ++column) {
             pixels_[static_cast<size_t>(row * width + column)] = line[column * c.scale] & 0xFFFFFF;
         }
     }
+    XDestroyImage(image);
     return pixels_;
 }
 

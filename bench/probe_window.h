@@ -1,7 +1,6 @@
-// The latency probe's view of the game from outside, through the X server:
-// the game's window found by its process id, a rectangle of its pixels read
-// through shared memory, each presented frame seen as a damage event, and key
-// presses sent with XTest, as a keyboard would send them.
+// A program's window seen from outside, through the X server: found by its
+// process id, a rectangle of its pixels read, each presented frame seen as a
+// damage event, and key presses sent with XTest, as a keyboard sends them.
 #ifndef NIKU_BENCH_PROBE_WINDOW_H
 #define NIKU_BENCH_PROBE_WINDOW_H
 
@@ -17,26 +16,19 @@ namespace probe {
 
 // A rectangle of the window, in window coordinates.
 struct Area {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
+    int x = 0, y = 0, width = 0, height = 0;
 };
 
-// What the probe reads of the game's window after each presented frame:
-// columns 44-75 (the character's body, whatever its picture), rows 150-479,
-// across the three lanes. The frame watcher reads the same after each frame
-// of the program it watches, so that both cost the X server the same.
+// What the probes read after each presented frame: columns 44-75 (the
+// character's body), rows 150-479, across the three lanes.
 constexpr Area CharacterStrip{44, 150, 32, 330};
 
 class GameWindow {
 public:
     // Opens $DISPLAY, waits up to `timeoutMs` for a viewable window of the
-    // process `pid`, gives it the keyboard focus and starts watching its
-    // frames and reading `area`. A window that shows the 640 x 480 picture
-    // `scale` times enlarged (whole multiples, from its top left corner) is
-    // read at every scale-th pixel: `area` is in the picture's pixels, and
-    // so is what ReadArea gives. Throws std::runtime_error with the reason.
+    // process `pid`, gives it the focus and watches it. `area` is in the
+    // pixels of the picture, shown `scale` times enlarged from the window's
+    // corner (read at every scale-th pixel). Throws std::runtime_error.
     GameWindow(pid_t pid, Area area, double timeoutMs, int scale = 1);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
@@ -53,8 +45,7 @@ public:
     const std::vector<std::uint32_t>& ReadArea();
     // Presses (down) or releases a key, given as an X keysym.
     void SendKey(unsigned long keysym, bool down);
-    // Takes the keyboard focus away from every window, as when the player
-    // turns to another program: the window becomes inactive.
+    // Takes the keyboard focus from every window: the window becomes inactive.
     void TakeFocusAway();
 
 private:

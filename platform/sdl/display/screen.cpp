@@ -96,9 +96,6 @@ void ClearFrame() {
 }
 
 void FlipFrame() {
-#ifdef NIKU_SLOW_PRESENT_MS
-    SDL_Delay(NIKU_SLOW_PRESENT_MS);  // a deliberately slowed build (see CMakeLists.txt)
-#endif
     PresentBackBuffer();
     if (screen.flipObserver != nullptr) {
         screen.flipObserver();

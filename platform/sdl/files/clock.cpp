@@ -11,8 +11,6 @@ namespace {
 // clock read, should the game read the clock before InitPlatform). So the
 // 31-bit value cannot wrap within a play session of less than 24 days.
 std::optional<std::chrono::steady_clock::time_point> clockStart;
-// Added to every reading (moved only by AdvanceClock).
-std::chrono::milliseconds clockAdvance{0};
 
 }  // namespace
 
@@ -24,13 +22,9 @@ void StartClock() {
 
 int ClockMilliseconds() {
     StartClock();
-    auto elapsed = std::chrono::steady_clock::now() - *clockStart + clockAdvance;
+    auto elapsed = std::chrono::steady_clock::now() - *clockStart;
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
     return static_cast<int>(static_cast<unsigned long long>(ms) & 0x7FFFFFFFull);
-}
-
-void AdvanceClock(int milliseconds) {
-    clockAdvance += std::chrono::milliseconds(milliseconds);
 }
 
 }  // namespace sdl

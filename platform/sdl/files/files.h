@@ -76,8 +76,6 @@ void ReleaseInstanceLock();
 void StartClock();
 // Milliseconds since the clock's start, masked to 31 bits.
 int ClockMilliseconds();
-// Moves the clock forward (a measurement hook).
-void AdvanceClock(int milliseconds);
 
 }  // namespace sdl
 

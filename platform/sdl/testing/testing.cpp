@@ -168,21 +168,12 @@ int OpenPadCount() {
     return sdl::OpenPadCount();
 }
 
-std::string VideoDriver() {
-    const char* driver = sdl::PlatformStarted() ? SDL_GetCurrentVideoDriver() : nullptr;
-    return driver != nullptr ? driver : "";
-}
-
 void SetPacing(bool paced) {
     sdl::SetPaced(paced);
 }
 
 void SetFlipObserver(void (*observer)()) {
     sdl::SetFlipObserver(observer);
-}
-
-void AdvanceClock(int milliseconds) {
-    sdl::AdvanceClock(milliseconds);
 }
 
 void DropTextCache() {

@@ -1,6 +1,6 @@
 // Test-only hooks into the SDL backend: what the platform tests read back
 // (pixels, sound instances, resolved fonts, cache counters, the key table),
-// and the few levers the benchmarks pull.
+// and the few levers the tests pull (pacing off, a flip observer, the text cache emptied).
 // The game never includes this header.
 #ifndef NIKU_PLATFORM_SDL_TESTING_TESTING_H
 #define NIKU_PLATFORM_SDL_TESTING_TESTING_H
@@ -104,18 +104,11 @@ bool SoundMuted();
 // The game controllers open now.
 int OpenPadCount();
 
-// The video driver in use ("x11", "dummy", ...).
-std::string VideoDriver();
-
-// ---- For the benchmarks (bench/) ---------------------------------------------
-
 // Turns FlipBackBuffer's hold to 60 frames a second off (false) or on again.
 void SetPacing(bool paced);
 // A function FlipBackBuffer calls after presenting each frame, before its wait
 // for the next frame's time (nullptr: none).
 void SetFlipObserver(void (*observer)());
-// Moves GetMilliseconds's clock forward.
-void AdvanceClock(int milliseconds);
 // Empties the text cache: every text drawn next is rasterised again.
 void DropTextCache();
 
