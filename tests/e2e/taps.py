@@ -6,9 +6,10 @@ import os
 import time
 
 import screens
-from harness import Game, check, wait_until
+from harness import Game, check
 from mute import Keyboard
 from scenarios import scenario, wait_for_result
+from window_scenarios import ENDING, wait_for_title
 
 TAP_MS = 5
 MENU = ["start", "items", "story", "staff"]
@@ -66,12 +67,6 @@ def short_taps_are_never_lost():
         taps.close()
 
 
-def ending_title(game):
-    """True once the window's title says a key ends the game: the game is over
-    and waits for its last key."""
-    return "終了" in game.xdo("getwindowname", game.window)
-
-
 @scenario
 def a_short_escape_ends_the_game():
     """Escape held 10 ms on the title, in play and on the new-record screen
@@ -104,7 +99,8 @@ def a_short_escape_ends_the_game():
                 taps.tap("Escape", hold, after=0)
                 taps.keyboard.close()
                 where = f"Escape held {hold} ms on the {name} screen"
-                wait_until(lambda: ending_title(game), 3, 0.05, f"the end after {where}")
+                # The window's title says a key ends the game: it is over.
+                wait_for_title(game, ENDING, 3)
                 time.sleep(0.3)
                 check(still(game.screenshot()), f"the screen changed after {where}")
                 check(game.running(), f"the program must wait for a key after {where}")

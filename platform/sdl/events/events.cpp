@@ -97,6 +97,9 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
     }
     const bool wasActive = state.active;
     state.active = !state.focusLost && !state.minimized && !state.hidden;
+    if (state.active != wasActive) {
+        PauseSound(!state.active);
+    }
     if (state.active && !wasActive) {
         ForgetPresses();
         ResetPacer();
