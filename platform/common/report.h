@@ -1,7 +1,7 @@
 // The lines the program writes to standard error: why it could not start,
 // or what it must do without (a sound device, fonts, a picture or sound
-// file); and the store that
-// failed, which the SDL backend says again in a box when the game ends.
+// file); and the store that failed, which the SDL backend says again in a
+// box when the game ends.
 #ifndef NIKU_PLATFORM_COMMON_REPORT_H
 #define NIKU_PLATFORM_COMMON_REPORT_H
 
