@@ -137,15 +137,16 @@
     firstPress();
   });
 
-  // Presses a key for the game, as the keyboard would: down, held for about
-  // 100 ms (longer than a frame, so that the game's next look at the keys
-  // sees it), then up. `code` and `key` are the KeyboardEvent's.
+  // Presses a key for the game, as the keyboard would: down, held for a
+  // quick finger's 10 ms, then up. The game counts a press that is over
+  // before its next frame, and a short hold lets the next touch, however
+  // soon, be a press of its own. `code` and `key` are the KeyboardEvent's.
   function pressKey(code, key, holdMs) {
     var down = new KeyboardEvent("keydown", { code: code, key: key, bubbles: true, cancelable: true });
     window.dispatchEvent(down);
     setTimeout(function () {
       window.dispatchEvent(new KeyboardEvent("keyup", { code: code, key: key, bubbles: true, cancelable: true }));
-    }, holdMs === undefined ? 100 : holdMs);
+    }, holdMs === undefined ? 10 : holdMs);
   }
   NikuPage.pressKey = pressKey;
 

@@ -3,6 +3,7 @@
 #include "platform/common/report.h"
 
 #include <cstdio>
+#include <set>
 
 namespace platform {
 namespace {
@@ -10,10 +11,19 @@ namespace {
 UnkeptFile lastUnkept;
 bool anyUnkept = false;
 
+std::set<std::string> notLoaded;  // the files ReportNotLoaded spoke of
+
 }  // namespace
 
 void ReportLine(const std::string& message) {
     std::fprintf(stderr, "niku-matsuri: %s\n", message.c_str());
+}
+
+int ReportNotLoaded(const std::string& file, const std::string& why) {
+    if (notLoaded.insert(file).second) {
+        ReportLine("cannot load " + file + ": " + why);
+    }
+    return -1;
 }
 
 void NoteUnkeptFile(const UnkeptFile& unkept) {

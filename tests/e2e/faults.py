@@ -16,6 +16,9 @@ ALL_PICTURES = [
     "story_back.png", "HiScore_back.png", "NoHiScore_back.png",
 ]
 FATAL = {"back.png", "ki.png"}
+# Loaded only after a miss or on a screen expect_runs does not reach.
+NOT_REACHED = {"miss_ki.png", "ItemDescription_back.png", "STAFFIntroduction_back.png",
+               "story_back.png", "HiScore_back.png", "NoHiScore_back.png"}
 
 
 def remove(folder, part, name):
@@ -34,13 +37,15 @@ def expect_startup_failure(game, name):
     game.close_message_box()
     code = game.wait_exit(10)
     check(code == 255, f"without {name}: exit code {code}, expected -1")
+    # The load's line, then the start's.
     lines = game.stderr().strip().splitlines()
-    check(len(lines) == 1 and lines[0].startswith("niku-matsuri:") and name in lines[0],
-          f"without {name}: stderr {game.stderr()!r}")
+    check(len(lines) == 2 and all(line.startswith("niku-matsuri:") and name in line for line in lines)
+          and "cannot load" in lines[0], f"without {name}: stderr {game.stderr()!r}")
 
 
 def expect_runs(game, name):
-    """The game starts, a game can be played into, and Escape ends it."""
+    """The game starts, a game can be played into, and Escape ends it; the
+    file that would not load is named once on standard error."""
     game.start()
     time.sleep(1.0)
     check(game.running(), f"without {name}: the program ended")
@@ -48,6 +53,12 @@ def expect_runs(game, name):
     time.sleep(4.0)
     check(game.running(), f"without {name}: the program ended after Enter")
     quit_with_escape(game)
+    lines = game.stderr().strip().splitlines()
+    if name in NOT_REACHED:
+        check(not lines, f"without {name}, never loaded: stderr {game.stderr()!r}")
+    else:
+        check(len(lines) == 1 and lines[0].startswith("niku-matsuri: cannot load ") and name in lines[0],
+              f"without {name}: stderr {game.stderr()!r}")
 
 
 def each_picture_broken(damage, pictures):

@@ -67,8 +67,9 @@ def missing_background_ends_at_once():
         game.close_message_box()
         code = game.wait_exit(10)
         check(code == 255, f"exit code {code}, expected -1")
+        # The load's line, then the start's.
         lines = game.stderr().strip().splitlines()
-        check(len(lines) == 1 and "back.png" in lines[0], f"stderr: {lines}")
+        check(len(lines) == 2 and all("back.png" in line for line in lines), f"stderr: {lines}")
 
 
 @scenario

@@ -1,10 +1,12 @@
 // Files the SDL backend refuses: a picture or sound file that is missing,
-// empty, of another format, or cut short gives -1 from its load.
+// empty, of another format, or cut short gives -1 from its load, and says
+// so once in a line on standard error that names the file.
 #include "platform/platform.h"
 #include "tests/platform/sdl_test_support.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -104,7 +106,13 @@ TEST_F(BrokenFilesTest, MissingBrokenAndTruncatedFilesGiveMinusOne) {
             ASSERT_GE(c.load(c.file), 0) << "whole, the file loads: the cut is what breaks it";
             sdltest::Truncate(c.file, c.keep(sdltest::FileSize(c.file)));
         }
+        ::testing::internal::CaptureStderr();
         EXPECT_EQ(c.load(c.file), -1);
+        EXPECT_EQ(c.load(c.file), -1);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.rfind("niku-matsuri: cannot load ", 0), 0u) << said;
+        EXPECT_NE(said.find(c.file), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "one line, once: " << said;
     }
     if (!leftOut.empty()) {
         GTEST_SKIP() << "lame is not installed; left out:" << leftOut;

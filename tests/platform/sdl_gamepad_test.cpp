@@ -235,6 +235,45 @@ TEST_F(GamepadTest, TheStickGivesOnePressPerPushHoweverItWobbles) {
     }
 }
 
+TEST_F(GamepadTest, APressOverBeforeTheReadReadsAsHeldOnce) {
+    // Each button and the stick pressed and let go between two reads (two
+    // pumps, as two frames' worth of the pad's events come in one).
+    struct Case {
+        const char* what;
+        bool axis;
+        int index;
+        Sint16 value;
+        int key;
+    };
+    const Case cases[] = {
+        {"A / Cross", false, SDL_CONTROLLER_BUTTON_A, 0, KeyEnter},
+        {"Start", false, SDL_CONTROLLER_BUTTON_START, 0, KeyEnter},
+        {"Back / Select", false, SDL_CONTROLLER_BUTTON_BACK, 0, KeyEscape},
+        {"D-pad up", false, SDL_CONTROLLER_BUTTON_DPAD_UP, 0, KeyUp},
+        {"D-pad down", false, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 0, KeyDown},
+        {"left stick up", true, SDL_CONTROLLER_AXIS_LEFTY, -20000, KeyUp},
+        {"left stick down", true, SDL_CONTROLLER_AXIS_LEFTY, 20000, KeyDown},
+        {"left stick, not half way", true, SDL_CONTROLLER_AXIS_LEFTY, 15000, 0},
+        {"B / Circle", false, SDL_CONTROLLER_BUTTON_B, 0, 0},
+    };
+    VirtualPad pad;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.axis) {
+            pad.Axis(c.index, c.value);
+            pad.Axis(c.index, 0);
+        } else {
+            pad.Button(c.index, true);
+            pad.Button(c.index, false);
+        }
+        if (c.key != 0) {
+            EXPECT_EQ(IsKeyHeld(c.key), 1);
+        }
+        EXPECT_EQ(HeldKeys(), c.key != 0 ? Keys{c.key} : Keys{});
+        EXPECT_EQ(HeldKeys(), Keys{});
+    }
+}
+
 TEST_F(GamepadTest, APadPulledOutWhileHeldLeavesNothingHeld) {
     VirtualPad pad;
     pad.Button(SDL_CONTROLLER_BUTTON_A, true);
@@ -263,6 +302,7 @@ TEST_F(GamepadTest, AKeyAndAButtonHeldTogetherAreOneHeldKey) {
     pushEnter(true);
     pad.Button(SDL_CONTROLLER_BUTTON_A, false);
     EXPECT_EQ(IsKeyHeld(KeyEnter), 1);      // the key still holds it
+    EXPECT_EQ(HeldKeys(), Keys{KeyEnter});
     pushEnter(false);
     EXPECT_EQ(HeldKeys(), Keys{});
     EXPECT_EQ(IsKeyHeld(KeyEnter), 0);

@@ -111,14 +111,74 @@ TEST_F(KeyboardTest, IsKeyHeldReadsAtTheMomentOfTheCall) {
     EXPECT_EQ(IsKeyHeld(KeyEscape), 0);
     Push(SDL_SCANCODE_ESCAPE, true);
     EXPECT_EQ(IsKeyHeld(KeyEscape), 1);
-    Push(SDL_SCANCODE_ESCAPE, false);
-    EXPECT_EQ(IsKeyHeld(KeyEscape), 0);
-    // A tap between two reads is missed.
-    Push(SDL_SCANCODE_ESCAPE, true);
+    Read();
     Push(SDL_SCANCODE_ESCAPE, false);
     EXPECT_EQ(IsKeyHeld(KeyEscape), 0);
     EXPECT_EQ(IsKeyHeld(-1), 0);
     EXPECT_EQ(IsKeyHeld(KeyCount), 0);
+}
+
+TEST_F(KeyboardTest, ATapBetweenTwoReadsReadsAsHeldInTheFirstAndUpInTheNext) {
+    // Down and up again before the frame's read, for every kind of key: held
+    // for IsKeyHeld (as often as it is asked) and for that read, up after.
+    for (SDL_Scancode scancode : {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_RETURN, SDL_SCANCODE_UP, SDL_SCANCODE_DOWN,
+                                  SDL_SCANCODE_A, SDL_SCANCODE_KP_ENTER, SDL_SCANCODE_LSHIFT,
+                                  SDL_SCANCODE_INTERNATIONAL3}) {
+        SCOPED_TRACE(SDL_GetScancodeName(scancode));
+        const int code = DirectInputCodeOfScancode(scancode);
+        const auto index = static_cast<size_t>(code);
+        Push(scancode, true);
+        Push(scancode, false);
+        EXPECT_EQ(IsKeyHeld(code), 1);
+        EXPECT_EQ(IsKeyHeld(code), 1);
+        auto keys = Read();
+        EXPECT_EQ(keys[index], 1);
+        EXPECT_EQ(IsKeyHeld(code), 0);
+        EXPECT_EQ(Read()[index], 0);
+        // Two taps between two reads are one.
+        Push(scancode, true);
+        Push(scancode, false);
+        Push(scancode, true);
+        Push(scancode, false);
+        EXPECT_EQ(Read()[index], 1);
+        EXPECT_EQ(Read()[index], 0);
+    }
+}
+
+TEST_F(KeyboardTest, AKeyHeldAcrossReadsReadsAsItIs) {
+    Push(SDL_SCANCODE_DOWN, true);
+    for (int read = 0; read < 3; ++read) {
+        EXPECT_EQ(Read()[KeyDown], 1);
+        EXPECT_EQ(IsKeyHeld(KeyDown), 1);
+    }
+    Push(SDL_SCANCODE_DOWN, false);
+    EXPECT_EQ(IsKeyHeld(KeyDown), 0);
+    EXPECT_EQ(Read()[KeyDown], 0);
+}
+
+TEST_F(KeyboardTest, TapsNotTheGamesAreNotKept) {
+    // The mute key, F11 (full screen) and a tap before the window went to
+    // the background and came back never read as held.
+    for (SDL_Scancode scancode : {SDL_SCANCODE_M, SDL_SCANCODE_F11}) {
+        Push(scancode, true);
+        Push(scancode, false);
+        EXPECT_EQ(Read()[static_cast<size_t>(DirectInputCodeOfScancode(scancode))], 0);
+    }
+    if (platform::sdl_testing::WindowFullScreen()) {
+        Push(SDL_SCANCODE_F11, true);
+        Push(SDL_SCANCODE_F11, false);
+    }
+    Push(SDL_SCANCODE_ESCAPE, true);
+    Push(SDL_SCANCODE_ESCAPE, false);
+    for (auto event : {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}) {
+        SDL_Event window{};
+        window.type = SDL_WINDOWEVENT;
+        window.window.event = static_cast<Uint8>(event);
+        SDL_PushEvent(&window);
+    }
+    platform::sdl_testing::HandlePendingEvents();
+    EXPECT_EQ(IsKeyHeld(KeyEscape), 0);
+    EXPECT_EQ(Read()[KeyEscape], 0);
 }
 
 TEST_F(KeyboardTest, ReadKeyboardStateFillsAllEntriesWithZeroOrOne) {

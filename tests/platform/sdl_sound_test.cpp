@@ -6,6 +6,7 @@
 #include "tests/platform/sdl_test_support.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -123,6 +125,41 @@ TEST_F(SoundTest, LongTracksStreamLoadAtOnceAndPlayOneInstance) {
     EXPECT_EQ(SoundInstanceCount(other), 1);
     StopSoundHandle(other);
     EXPECT_EQ(SoundInstanceCount(other), 0);
+}
+
+TEST_F(SoundTest, TheWindowInTheBackgroundPausesEverySoundWhereItIs) {
+    MAKE_MP3_OR_SKIP("effect.mp3", 2.0);
+    MAKE_MP3_OR_SKIP("music.mp3", 12.0, 128);
+    const int effect = LoadSoundFile("effect.mp3", 3, -1);
+    const int music = LoadSoundFile("music.mp3", 3, -1);
+    ASSERT_EQ(PlaySoundHandle(effect, PlayModeLoop, 1), 0);
+    ASSERT_EQ(PlaySoundHandle(music, PlayModeLoop, 1), 0);
+    const auto channels = platform::sdl_testing::SoundInstanceChannels(effect);
+    ASSERT_EQ(channels.size(), 1u);
+    auto window = [](SDL_WindowEventID what) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = static_cast<Uint8>(what);
+        SDL_PushEvent(&event);
+        platform::sdl_testing::HandlePendingEvents();
+    };
+    const std::pair<SDL_WindowEventID, SDL_WindowEventID> aways[] = {
+        {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
+        {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+        {SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN},
+    };
+    for (const auto& [away, back] : aways) {
+        SCOPED_TRACE(away);
+        window(away);
+        EXPECT_EQ(Mix_Paused(channels[0]), 1);
+        EXPECT_EQ(Mix_PausedMusic(), 1);
+        window(back);
+        EXPECT_EQ(Mix_Paused(channels[0]), 0);
+        EXPECT_EQ(Mix_PausedMusic(), 0);
+        // The same instances go on: nothing was stopped or started again.
+        EXPECT_EQ(platform::sdl_testing::SoundInstanceChannels(effect), channels);
+        EXPECT_EQ(SoundInstanceCount(music), 1);
+    }
 }
 
 // A streamed track played looped, recorded by SDL's disk driver (as fast as

@@ -299,6 +299,19 @@ scenario("touch_plays_a_game_on_a_phone_held_either_way", async ({ browser, serv
       const seen = await cursor();
       check(seen === want, `a gesture put the cursor on ${seen}, not ${want}`);
     }
+    // Short touches in quick succession (60 ms apart, a few frames) are a
+    // press each.
+    for (const [fy, want] of [[0.9, "story"], [0.1, "start"]]) {
+      await visit.live();
+      const box = await visit.canvasBox();
+      for (let i = 0; i < 2; ++i) {
+        await visit.page.touchscreen.tap(box.x + box.width / 2, box.y + box.height * fy);
+        await sleep(60);
+      }
+      await sleep(250);
+      const seen = await cursor();
+      check(seen === want, `two quick touches put the cursor on ${seen}, not ${want}`);
+    }
     check(await unmoved(), "the page scrolled or zoomed under the touches");
     await tapAt(0.5, 0.5); // Enter on スタート
     await visit.waitForScreen(screens.isReady, 5000, "READY after a tap");

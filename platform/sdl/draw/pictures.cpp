@@ -15,6 +15,7 @@
 // that it blends as a draw at the own size does.
 #include "platform/sdl/draw/draw.h"
 
+#include "platform/common/report.h"
 #include "platform/sdl/display/display.h"
 #include "platform/sdl/draw/png_chunks.h"
 #include "platform/sdl/files/files.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -188,14 +190,19 @@ void ReleasePictures() {
 
 int LoadPicture(const std::string& file) {
     std::vector<unsigned char> bytes;
-    ReadWholeFile(file, bytes);
-    if (!PngChunksComplete(bytes) || !PngSizeWithinLimits(bytes)) {
-        return -1;  // missing, not a PNG, cut short, or of a size no picture of a game has
+    if (!ReadWholeFile(file, bytes)) {
+        return platform::ReportNotLoaded(file, "missing or unreadable");
+    }
+    if (!PngChunksComplete(bytes)) {
+        return platform::ReportNotLoaded(file, "not a PNG, or cut short");
+    }
+    if (!PngSizeWithinLimits(bytes)) {
+        return platform::ReportNotLoaded(file, "of a size no picture of the game has");
     }
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* decoded = source != nullptr ? IMG_Load_RW(source, 1) : nullptr;
     if (decoded == nullptr) {
-        return -1;
+        return platform::ReportNotLoaded(file, std::string("cannot be decoded: ") + IMG_GetError());
     }
     Uint32 key = 0;
     const bool ownTransparency =
@@ -213,7 +220,7 @@ int LoadPicture(const std::string& file) {
     }
     picture.surface = Prepared(converted, picture.kind);
     if (picture.surface == nullptr) {
-        return -1;
+        return platform::ReportNotLoaded(file, std::string("cannot be prepared: ") + SDL_GetError());
     }
     pictures.push_back(std::move(picture));
     return static_cast<int>(pictures.size());

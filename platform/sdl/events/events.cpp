@@ -97,7 +97,11 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
     }
     const bool wasActive = state.active;
     state.active = !state.focusLost && !state.minimized && !state.hidden;
+    if (state.active != wasActive) {
+        PauseSound(!state.active);
+    }
     if (state.active && !wasActive) {
+        ForgetPresses();
         ResetPacer();
     }
     ShowTitle();
@@ -131,8 +135,12 @@ void HandleEvent(const SDL_Event& event) {
             break;
         case SDL_KEYUP: NoteKeyEvent(event.key); break;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_JOYBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONDOWN: ++state.presses; break;
+        case SDL_JOYBUTTONDOWN: ++state.presses; break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            ++state.presses;
+            NotePadEvent(event);
+            break;
+        case SDL_CONTROLLERAXISMOTION: NotePadEvent(event); break;
         case SDL_JOYDEVICEADDED: OpenInputDevice(event.jdevice.which); break;
         case SDL_JOYDEVICEREMOVED: CloseInputDevice(event.jdevice.which); break;
         default: break;

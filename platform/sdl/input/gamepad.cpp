@@ -5,11 +5,14 @@
 // (Select) gives Escape. Joysticks without a mapping only end the wait for
 // any key. The pads are read when the keys are, from the state SDL's pump
 // left: a pad pulled out holds nothing, and a button held on two pads, or on
-// a pad and the keyboard, is one held key.
+// a pad and the keyboard, is one held key. As on the keyboard, a press the
+// pad's events tell of (a button down, the stick pushed) reads as held in
+// the next read even when it is over by then.
 #include "platform/keycodes.h"
 #include "platform/sdl/input/input.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -38,6 +41,9 @@ struct Pad {
 
 std::vector<Pad> pads;  // the open devices, in the order they came
 
+// Keys a pad pressed since the last read (ForgetPadPresses), by code.
+std::array<bool, KeyCount> pressedSinceRead{};
+
 std::vector<Pad>::iterator Find(SDL_JoystickID id) {
     return std::find_if(pads.begin(), pads.end(),
                         [&](const Pad& pad) { return SDL_JoystickInstanceID(pad.joystick) == id; });
@@ -51,9 +57,8 @@ void Close(const Pad& pad) {
     }
 }
 
-// Moves the stick's Up and Down along with where it stands now.
-void FollowStick(Pad& pad) {
-    const int y = SDL_GameControllerGetAxis(pad.controller, SDL_CONTROLLER_AXIS_LEFTY);  // negative: up
+// Moves the stick's Up and Down along with where it stands (y negative: up).
+void FollowStick(Pad& pad, int y) {
     pad.stickUp = pad.stickUp ? y < -StickRelease : y <= -StickPress;
     pad.stickDown = pad.stickDown ? y > StickRelease : y >= StickPress;
 }
@@ -123,7 +128,7 @@ void AddPadKeys(unsigned char* keys) {
         if (pad.controller == nullptr) {
             continue;
         }
-        FollowStick(pad);
+        FollowStick(pad, SDL_GameControllerGetAxis(pad.controller, SDL_CONTROLLER_AXIS_LEFTY));
         keys[KeyUp] = pad.stickUp ? 1 : keys[KeyUp];
         keys[KeyDown] = pad.stickDown ? 1 : keys[KeyDown];
         for (const auto& [button, key] : ButtonTable) {
@@ -132,6 +137,30 @@ void AddPadKeys(unsigned char* keys) {
             }
         }
     }
+    for (int key = 0; key < KeyCount; ++key) {
+        keys[key] = pressedSinceRead[static_cast<size_t>(key)] ? 1 : keys[key];
+    }
+}
+
+void NotePadEvent(const SDL_Event& event) {
+    if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+        for (const auto& [button, key] : ButtonTable) {
+            if (button == event.cbutton.button) {
+                pressedSinceRead[static_cast<size_t>(key)] = true;
+            }
+        }
+    } else if (event.type == SDL_CONTROLLERAXISMOTION && event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+        const auto pad = Find(event.caxis.which);
+        if (pad != pads.end() && pad->controller != nullptr) {
+            FollowStick(*pad, event.caxis.value);
+            pressedSinceRead[KeyUp] = pressedSinceRead[KeyUp] || pad->stickUp;
+            pressedSinceRead[KeyDown] = pressedSinceRead[KeyDown] || pad->stickDown;
+        }
+    }
+}
+
+void ForgetPadPresses() {
+    pressedSinceRead.fill(false);
 }
 
 int OpenPadCount() {

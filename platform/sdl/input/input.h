@@ -20,15 +20,21 @@ int DirectInputCodeOf(SDL_Scancode scancode);
 void NoteKeyEvent(const SDL_KeyboardEvent& event);
 // Forgets keys recorded from events (focus lost: SDL releases them too).
 void ForgetKeyEvents();
+// Forgets the presses made since the last ReadKeys, on the keyboard and the
+// pads (the window became active again: what was pressed meanwhile was not
+// meant for the game).
+void ForgetPresses();
 // True while the scancode is held (SDL's keyboard state or a recorded event)
 // and its press was not taken by the window; never for the mute key.
 bool ScancodeHeld(SDL_Scancode scancode);
 // The key's press was the window's (full screen): the game does not see it
 // held until it is released and pressed again.
 void HideKeyUntilReleased(SDL_Scancode scancode);
-// True while the key (a DirectInput code) is held on the keyboard or a pad.
+// True while the key (a DirectInput code) is held on the keyboard or a pad,
+// or when it was pressed since the last ReadKeys.
 bool KeyHeld(int keyCode);
-// Sets keys[code] for all 256 codes: 1 held on the keyboard or a pad, else 0.
+// Sets keys[code] for all 256 codes: 1 held on the keyboard or a pad, or
+// pressed since the last ReadKeys, else 0; then forgets those presses.
 void ReadKeys(unsigned char* keys);
 
 // ---- gamepad.cpp ----------------------------------------------------------
@@ -45,7 +51,14 @@ void CloseInputDevice(SDL_JoystickID id);
 void CloseInputDevices();
 // True while any button of any open pad or joystick is held.
 bool AnyPadButtonHeld();
-// Sets keys[code] to 1 for every key an open pad holds; leaves the rest.
+// Records a pad's button press or stick move (SDL_CONTROLLERBUTTONDOWN,
+// SDL_CONTROLLERAXISMOTION): the key it presses reads as held at the next
+// read even when it is over by then.
+void NotePadEvent(const SDL_Event& event);
+// Forgets the pads' presses recorded since the last read.
+void ForgetPadPresses();
+// Sets keys[code] to 1 for every key an open pad holds or pressed since the
+// last read; leaves the rest.
 void AddPadKeys(unsigned char* keys);
 // The game controllers open now.
 int OpenPadCount();

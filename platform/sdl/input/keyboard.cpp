@@ -7,6 +7,13 @@
 // M is the platform's: the event pump mutes and unmutes the sound with it,
 // and the game never sees it held. The reads add what the gamepads hold
 // (gamepad.cpp).
+//
+// No press is lost: a key that went down since the last ReadKeys reads as
+// held in that read (and in every KeyHeld before it) even when it is up
+// again by then, and as up in the read after. A tap shorter than a frame
+// thus counts as a press, and Escape tapped between two frames is seen by
+// every test of that frame as a longer one is. Keys held across reads read
+// as they are.
 #include "platform/keycodes.h"
 #include "platform/sdl/input/input.h"
 
@@ -75,6 +82,9 @@ std::array<bool, SDL_NUM_SCANCODES> heldByEvents{};
 // Keys whose press the window took (F11, Alt+Enter), until released.
 std::array<bool, SDL_NUM_SCANCODES> hidden{};
 
+// Keys pressed since the last ReadKeys, by scancode (see the top of the file).
+std::array<bool, SDL_NUM_SCANCODES> pressedSinceRead{};
+
 // True while the scancode is held (see ScancodeHeld), by SDL's keyboard
 // state `keys` of `count` scancodes.
 bool HeldIn(const Uint8* keys, int count, SDL_Scancode scancode) {
@@ -83,6 +93,33 @@ bool HeldIn(const Uint8* keys, int count, SDL_Scancode scancode) {
         return false;
     }
     return (static_cast<int>(scancode) < count && keys[scancode] != 0) || heldByEvents[index];
+}
+
+// True while the scancode is held, or when it was pressed since the last
+// ReadKeys (and the press was the game's).
+bool HeldOrPressedIn(const Uint8* keys, int count, SDL_Scancode scancode) {
+    const auto index = static_cast<size_t>(scancode);
+    return HeldIn(keys, count, scancode) ||
+           (index < pressedSinceRead.size() && pressedSinceRead[index] && !hidden[index] && scancode != MuteScancode);
+}
+
+// Sets keys[code] for all 256 codes from what is held and what was pressed
+// since the last ReadKeys, on the keyboard and the pads.
+void CollectKeys(unsigned char* keys) {
+    std::fill(keys, keys + KeyCount, static_cast<unsigned char>(0));
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    for (size_t scancode = 0; scancode < std::size(MainTable); ++scancode) {
+        if (MainTable[scancode] != 0 && HeldOrPressedIn(state, count, static_cast<SDL_Scancode>(scancode))) {
+            keys[MainTable[scancode]] = 1;
+        }
+    }
+    for (const auto& [scancode, code] : OtherTable) {
+        if (HeldOrPressedIn(state, count, scancode)) {
+            keys[code] = 1;
+        }
+    }
+    AddPadKeys(keys);
 }
 
 }  // namespace
@@ -103,6 +140,9 @@ void NoteKeyEvent(const SDL_KeyboardEvent& event) {
     auto scancode = static_cast<size_t>(event.keysym.scancode);
     if (scancode < heldByEvents.size()) {
         heldByEvents[scancode] = event.state == SDL_PRESSED;
+        if (event.state == SDL_PRESSED) {
+            pressedSinceRead[scancode] = true;
+        }
         if (event.state != SDL_PRESSED || event.repeat == 0) {
             hidden[scancode] = false;
         }
@@ -118,6 +158,12 @@ void HideKeyUntilReleased(SDL_Scancode scancode) {
 
 void ForgetKeyEvents() {
     heldByEvents.fill(false);
+    pressedSinceRead.fill(false);
+}
+
+void ForgetPresses() {
+    pressedSinceRead.fill(false);
+    ForgetPadPresses();
 }
 
 bool ScancodeHeld(SDL_Scancode scancode) {
@@ -128,25 +174,13 @@ bool ScancodeHeld(SDL_Scancode scancode) {
 
 bool KeyHeld(int keyCode) {
     unsigned char keys[KeyCount];
-    ReadKeys(keys);
+    CollectKeys(keys);
     return keyCode >= 0 && keyCode < KeyCount && keys[keyCode] != 0;
 }
 
 void ReadKeys(unsigned char* keys) {
-    std::fill(keys, keys + KeyCount, static_cast<unsigned char>(0));
-    int count = 0;
-    const Uint8* state = SDL_GetKeyboardState(&count);
-    for (size_t scancode = 0; scancode < std::size(MainTable); ++scancode) {
-        if (MainTable[scancode] != 0 && HeldIn(state, count, static_cast<SDL_Scancode>(scancode))) {
-            keys[MainTable[scancode]] = 1;
-        }
-    }
-    for (const auto& [scancode, code] : OtherTable) {
-        if (HeldIn(state, count, scancode)) {
-            keys[code] = 1;
-        }
-    }
-    AddPadKeys(keys);
+    CollectKeys(keys);
+    ForgetPresses();
 }
 
 }  // namespace sdl

@@ -234,11 +234,11 @@ int LoadSound(const std::string& file, int bufferCount) {
     }
     auto item = std::make_unique<Sound>();
     if (!ReadWholeFile(file, item->bytes) || item->bytes.empty()) {
-        return -1;
+        return platform::ReportNotLoaded(file, "missing, unreadable or empty");
     }
     const std::optional<Mp3Frames> frames = FindMp3Frames(item->bytes);
     if (!frames) {
-        return -1;  // not an MP3, or a truncated one
+        return platform::ReportNotLoaded(file, "not an MP3, or cut short");
     }
     // Only the audio frames reach the decoder: SDL_mixer's readers of the
     // tags around them are not safe against a damaged tag.
@@ -255,7 +255,7 @@ int LoadSound(const std::string& file, int bufferCount) {
     }
     if (item->chunk == nullptr && item->music == nullptr) {
         Free(*item);
-        return -1;
+        return platform::ReportNotLoaded(file, std::string("cannot be decoded: ") + Mix_GetError());
     }
     sound.sounds.push_back(std::move(item));
     return static_cast<int>(sound.sounds.size() - 1);

@@ -6,6 +6,7 @@
 //   sound.cpp    the mixer, the sounds and their instances, the track playing
 //   mute.cpp     the mute and the master volume it replaced
 //   limiter.cpp  the limiter's gain
+//   pause.cpp    none of its own: the mixer keeps what is paused
 #ifndef NIKU_PLATFORM_SDL_SOUND_SOUND_H
 #define NIKU_PLATFORM_SDL_SOUND_SOUND_H
 
@@ -67,6 +68,12 @@ void ToggleMute();
 void EndMute();
 // True while the sound is muted.
 bool SoundMuted();
+
+// ---- pause.cpp ------------------------------------------------------------
+
+// Pauses every sound where it is (true) or lets it go on from there (false):
+// the game standing still in the background is silent.
+void PauseSound(bool paused);
 
 }  // namespace sdl
 
