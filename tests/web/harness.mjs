@@ -37,15 +37,24 @@ export function check(condition, message) {
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// Polls until the predicate holds. A predicate that throws counts as not yet
+// (a page reloading has not defined its scripts' names yet); the last such
+// error is said if the time runs out.
 export async function waitUntil(predicate, timeoutMs, what, stepMs = 100) {
   const deadline = Date.now() + timeoutMs;
+  let lastError = null;
   for (;;) {
-    const value = await predicate();
-    if (value) {
-      return value;
+    try {
+      const value = await predicate();
+      if (value) {
+        return value;
+      }
+    } catch (error) {
+      lastError = error;
     }
     if (Date.now() > deadline) {
-      throw new Failure(`timed out after ${timeoutMs / 1000} s waiting for ${what}`);
+      const why = lastError ? ` (last: ${lastError.message})` : "";
+      throw new Failure(`timed out after ${timeoutMs / 1000} s waiting for ${what}${why}`);
     }
     await sleep(stepMs);
   }
