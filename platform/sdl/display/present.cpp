@@ -16,8 +16,8 @@
 //   drawn to the window with linear sampling. Its presents wait for the
 //   display's refresh (vsync) only when the display paces the game
 //   (screen.cpp): made without, it is given vsync by SetVsync.
-// The renderer is made first (unless forced off), and the software path takes
-// over when it fails or its device is a software one (present_path.cpp).
+// The renderer is made first and dropped for the software path when it fails
+// or its device is a software one, unless a path is forced (present_path.cpp).
 #include "platform/sdl/display/present.h"
 
 #include "platform/sdl/display/display.h"

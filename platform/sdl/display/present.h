@@ -1,5 +1,6 @@
-// How frames reach the window (present.cpp): the presenting path, the back
-// buffer and the last presented frame. Used by screen.cpp and window.cpp.
+// How frames reach the window (present.cpp) and which way (present_path.cpp):
+// the presenting path, the back buffer and the last presented frame. Used by
+// screen.cpp and window.cpp.
 #ifndef NIKU_PLATFORM_SDL_DISPLAY_PRESENT_H
 #define NIKU_PLATFORM_SDL_DISPLAY_PRESENT_H
 
@@ -8,6 +9,8 @@
 #include <string>
 
 namespace sdl {
+
+// ---- present_path.cpp: which path, asked of the device ----------------------
 
 // The path NIKU_MATSURI_RENDERER forces (Software or Accelerated), else
 // ByMachine: the one the device calls for (present_path.cpp).
@@ -25,6 +28,9 @@ bool KeepRenderer(PathWanted wanted, SDL_Renderer* renderer);
 // The path taken and why, for the verbose start-up line ("software path:
 // OpenGL is llvmpipe ...").
 const std::string& PresentingChoice();
+
+// ---- present.cpp -------------------------------------------------------------
+
 // Chooses the presenting path (accelerated renderer or the window's plain
 // framebuffer), before the window exists: returns the flags the window needs.
 Uint32 ChoosePresentingPath();
