@@ -1,9 +1,9 @@
-// The presenting path on a real OpenGL driver: Mesa's llvmpipe, under an
-// X server with no graphics device (run by ctest under xvfb-run, SDL's x11
-// driver). llvmpipe is a software rasteriser: the game keeps the software
-// path unless the accelerated one is forced, and says which and why; forced,
-// it presents through OpenGL at 60 frames a second, paced by vsync or by
-// the pacer as it says.
+// The presenting path on a real OpenGL driver: Mesa's llvmpipe or softpipe,
+// under an X server with no graphics device (run by ctest under xvfb-run,
+// SDL's x11 driver). Both are software rasterisers: the game keeps the
+// software path unless the accelerated one is forced, and says which and
+// why; forced, it presents through OpenGL at 60 frames a second, paced by
+// vsync or by the pacer as it says.
 #include "platform/platform.h"
 #include "platform/sdl/testing/testing.h"
 #include "tests/platform/sdl_test_support.h"
@@ -12,18 +12,23 @@
 
 #include <cstdlib>
 #include <string>
+#include <tuple>
 
 namespace {
 
 namespace hooks = platform::sdl_testing;
 
-// The platform started on the x11 driver with NIKU_MATSURI_RENDERER as the
-// case gives it ("" not forced), NIKU_MATSURI_VERBOSE on.
-class OnMesaOpenGl : public ::testing::TestWithParam<std::string> {
+// NIKU_MATSURI_RENDERER ("" not forced) and the rasteriser Mesa is to use
+// (GALLIUM_DRIVER: llvmpipe, or the older softpipe).
+using Case = std::tuple<std::string, std::string>;
+
+// The platform started on the x11 driver as the case says, NIKU_MATSURI_VERBOSE on.
+class OnMesaOpenGl : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
         setenv("NIKU_TEST_VIDEODRIVER", "x11", 1);
-        setenv("NIKU_MATSURI_RENDERER", GetParam().c_str(), 1);
+        setenv("NIKU_MATSURI_RENDERER", std::get<0>(GetParam()).c_str(), 1);
+        setenv("GALLIUM_DRIVER", std::get<1>(GetParam()).c_str(), 1);
         setenv("NIKU_MATSURI_VERBOSE", "1", 1);
         ::testing::internal::CaptureStderr();
         platform_.SetUpHere();
@@ -46,11 +51,12 @@ protected:
 };
 
 TEST_P(OnMesaOpenGl, TheSoftwareRasteriserIsNamedAndTheFramesComeSixtyASecond) {
-    const bool forced = GetParam() == "accelerated";
+    const auto& [renderer, rasteriser] = GetParam();
+    const bool forced = renderer == "accelerated";
     EXPECT_EQ(hooks::PresentPath(), forced ? "accelerated" : "software");
     const std::string path = forced ? Line("accelerated path: NIKU_MATSURI_RENDERER=accelerated (OpenGL is ")
                                     : Line("software path: OpenGL is ");
-    EXPECT_NE(path.find("llvmpipe"), std::string::npos) << said_;
+    EXPECT_NE(path.find(rasteriser), std::string::npos) << said_;
 
     const std::string pacing = Line("pacing: ");
     ASSERT_FALSE(pacing.empty()) << said_;
@@ -71,9 +77,14 @@ TEST_P(OnMesaOpenGl, TheSoftwareRasteriserIsNamedAndTheFramesComeSixtyASecond) {
     EXPECT_LT(seconds, 66.0 / 60.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(NotForcedAndForced, OnMesaOpenGl, ::testing::Values("", "accelerated"),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             return info.param.empty() ? std::string("not_forced") : info.param;
+INSTANTIATE_TEST_SUITE_P(NotForcedAndForced, OnMesaOpenGl,
+                         // (softpipe forced draws some twenty frames a second)
+                         ::testing::Values(Case{"", "llvmpipe"}, Case{"", "softpipe"},
+                                           Case{"accelerated", "llvmpipe"}),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             const std::string& renderer = std::get<0>(info.param);
+                             return (renderer.empty() ? std::string("not_forced") : renderer) + "_" +
+                                    std::get<1>(info.param);
                          });
 
 }  // namespace
