@@ -15,6 +15,7 @@ set(platform_sdl_sdl_libraries
 set(platform_sdl_target_sources
   api/video_linux.cpp
   api/window_system_linux.cpp
+  display/present_device_linux.cpp
   display/refresh_none.cpp
   draw/fonts_fontconfig.cpp
   files/folders_linux.cpp
@@ -23,13 +24,13 @@ set(platform_sdl_target_sources
 )
 set(platform_sdl_target_libraries PkgConfig::FONTCONFIG ${CMAKE_DL_LIBS})
 
-# The X11 extras: the keys held when the window gets the focus, the window
-# manager's own full screen and whether the X server has a graphics device.
+# The X11 extras: the keys held when the window gets the focus and the
+# window manager's own full screen.
 # Off, the backend has no Xlib at all and each does without (x11/without_x11.cpp).
 option(NIKU_X11 "Build the X11 extras of the SDL backend (Xlib)" ON)
 if(NIKU_X11)
   find_package(X11 REQUIRED)
-  list(APPEND platform_sdl_target_sources x11/held_keys.cpp x11/full_screen_state.cpp x11/direct_rendering.cpp)
+  list(APPEND platform_sdl_target_sources x11/held_keys.cpp x11/full_screen_state.cpp)
   list(APPEND platform_sdl_target_libraries X11::X11)
 else()
   list(APPEND platform_sdl_target_sources x11/without_x11.cpp)

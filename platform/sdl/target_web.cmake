@@ -25,6 +25,7 @@ set(platform_sdl_sdl_libraries web_sdl_libraries)
 set(platform_sdl_target_sources
   api/video_web.cpp
   api/window_system_web.cpp
+  display/present_device_web.cpp
   display/refresh_web.cpp
   draw/fonts_shipped.cpp
   draw/fonts_system_web.cpp

@@ -27,6 +27,7 @@ set(platform_sdl_sdl_libraries windows_sdl_libraries)
 set(platform_sdl_target_sources
   api/video_windows.cpp
   api/window_system_windows.cpp
+  display/present_device_windows.cpp
   display/refresh_none.cpp
   draw/fonts_shipped.cpp
   draw/fonts_system_windows.cpp

@@ -2,6 +2,7 @@
 
 import sys
 
+import accelerated  # noqa: F401  (registers the accelerated path's scenarios)
 import faults  # noqa: F401  (registers the fault scenarios)
 import folders  # noqa: F401  (registers the scenarios of where files live)
 import window_scenarios  # noqa: F401  (registers the window scenarios)

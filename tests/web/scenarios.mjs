@@ -96,6 +96,31 @@ scenario("the_accelerated_path_draws_the_title_through_webgl", async ({ browser,
   }
 });
 
+scenario("the_path_is_chosen_by_the_webgl_device_and_swiftshader_is_a_software_one", async ({ browser, server }) => {
+  // Headless Chromium's WebGL is SwiftShader: by default the software path,
+  // said with the device's name (?verbose); ?renderer=accelerated still
+  // draws through WebGL. The start-up lines come out as console warnings.
+  const cases = [
+    ["?verbose", /^console warn: niku-matsuri: software path: WebGL is .*SwiftShader/i, "2d"],
+    ["?verbose&renderer=accelerated",
+     /^console warn: niku-matsuri: accelerated path: NIKU_MATSURI_RENDERER=accelerated \(WebGL is .*SwiftShader/i, "webgl"],
+  ];
+  for (const [query, line, contextKind] of cases) {
+    const visit = await new Visit(browser, server, { query }).open();
+    try {
+      await firstKey(visit);
+      await visit.waitForScreen(screens.isTitle, 10000, `the title (${query})`);
+      const said = visit.problems.filter((problem) => / path: /.test(problem));
+      check(said.length === 1 && line.test(said[0]), `${query}: the start-up said ${JSON.stringify(said)}`);
+      check((await visit.probe()).contextKind === contextKind, `${query}: the page draws through ${(await visit.probe()).contextKind}`);
+      visit.problems = visit.problems.filter((problem) => !/niku-matsuri: (.* path|pacing): /.test(problem));
+      visit.checkNoProblems();
+    } finally {
+      await visit.close();
+    }
+  }
+});
+
 scenario("the_first_key_starts_the_sound_and_the_title_music_plays", async ({ browser, server }) => {
   const visit = await new Visit(browser, server).open();
   try {

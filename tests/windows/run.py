@@ -237,6 +237,26 @@ def started_from_another_folder(run):
         shutil.rmtree(elsewhere, ignore_errors=True)
 
 
+@scenario
+def the_path_chosen_by_what_wines_direct3d_draws_on(run):
+    """Under Xvfb, Wine's Direct3D draws through Mesa's llvmpipe: the verbose
+    start-up line names Direct3D's adapter and that OpenGL device, and the
+    game takes the software path; forced accelerated, it keeps Direct3D and
+    draws the same title as the Linux program."""
+    reference = run.linux_title()
+    for forced, expected in (("", "software path: Direct3D is "),
+                             ("accelerated", "accelerated path: NIKU_MATSURI_RENDERER=accelerated (Direct3D is ")):
+        env = {"NIKU_MATSURI_VERBOSE": "1", "NIKU_MATSURI_RENDERER": forced}
+        with WineGame(run.prefix, run.display, env=env) as game:
+            game.start()
+            shot = settled_title(game)
+            said = [line for line in game.stderr().splitlines() if " path: " in line]
+            check(len(said) == 1 and expected in said[0] and "llvmpipe" in said[0],
+                  f"{forced or 'not forced'}: the start-up said {said}")
+            same_picture(shot, reference, f"the title ({forced or 'not forced'})")
+            quit_with_escape(game)
+
+
 def main(names):
     unknown = [name for name in names if name not in SCENARIOS]
     if unknown:

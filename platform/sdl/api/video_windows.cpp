@@ -2,13 +2,10 @@
 // display server to look for (no DISPLAY): SDL's windows driver is the one
 // a person sees, and any other is one a caller asked for by name.
 //
-// Frames take the software path (display/present.cpp): the game's own
-// scaler into the window's plain framebuffer, a GDI bitmap that the desktop
-// composes, paced by the frame pacer. The platform knows a graphics device
-// only by a DRM render node, which Windows has none of, and it needs none:
-// this path starts in a fraction of the time Direct3D takes and presents a
-// frame in well under a millisecond at 640 x 480.
-// NIKU_MATSURI_RENDERER=accelerated still gives SDL's renderer.
+// Frames take SDL's Direct3D renderer where the adapter is a graphics
+// device, else the software path: the game's own scaler into the window's
+// plain framebuffer, a GDI bitmap that the desktop composes
+// (display/present_path.cpp). NIKU_MATSURI_RENDERER forces either.
 #include "platform/sdl/api/video.h"
 
 #include "platform/sdl/api/teardown.h"
@@ -18,8 +15,8 @@
 namespace sdl {
 
 bool StartVideo(std::string& reason) {
-    // The window's framebuffer as a plain bitmap: without this SDL would
-    // put a Direct3D renderer behind it.
+    // The software path's framebuffer as a plain bitmap: without this SDL
+    // would put a Direct3D renderer behind it.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

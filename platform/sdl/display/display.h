@@ -15,6 +15,7 @@
 //                 pacer and the measurement hooks
 //   window.cpp    the window, its mode at start and its plain size and place
 //   present.cpp   the presenting path, the back buffer, the last frame
+//   present_path.cpp  the path taken and why (for the verbose line)
 #ifndef NIKU_PLATFORM_SDL_DISPLAY_DISPLAY_H
 #define NIKU_PLATFORM_SDL_DISPLAY_DISPLAY_H
 

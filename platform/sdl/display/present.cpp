@@ -10,20 +10,16 @@
 //   scaler (scale.h) at any other size. The frame stays in the back buffer
 //   until the game draws again; then it moves to the last frame, which
 //   repaints show: its pixels are swapped over whole when the next frame
-//   starts with a clear or a draw over every pixel, else copied. No OpenGL
-//   driver is loaded: without a graphics device that would be a software
-//   rasteriser of tens of megabytes, slower than our own scaler.
+//   starts with a clear or a draw over every pixel, else copied.
 // - accelerated: SDL's renderer. The frame is a streaming texture, enlarged
 //   by the whole multiple into a render target with nearest sampling, then
 //   drawn to the window with linear sampling. Its presents wait for the
 //   display's refresh (vsync) only when the display paces the game
 //   (screen.cpp): made without, it is given vsync by SetVsync.
-// The accelerated path is for a machine with a graphics device, or forced
-// (present_path.cpp); it falls back to the software one when SDL cannot make
-// its renderer.
+// The renderer is made first and dropped for the software path when it fails
+// or its device is a software one, unless a path is forced (present_path.cpp).
 #include "platform/sdl/display/present.h"
 
-#include "platform/common/report.h"
 #include "platform/sdl/display/display.h"
 #include "platform/sdl/display/scale.h"
 
@@ -53,10 +49,11 @@ Presenter presenter;
 // The path chosen at start-up (ChoosePresentingPath), before the window exists.
 PathWanted chosen = PathWanted::Software;
 
-bool StartRenderer() {
+// The renderer with its frame texture (null when SDL cannot make them).
+SDL_Renderer* StartRenderer() {
     presenter.renderer = SDL_CreateRenderer(presenter.window, -1, 0);
     if (presenter.renderer == nullptr) {
-        return false;
+        return nullptr;
     }
     presenter.frame = SDL_CreateTexture(presenter.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                         ScreenWidth, ScreenHeight);
@@ -64,7 +61,7 @@ bool StartRenderer() {
         SDL_DestroyRenderer(presenter.renderer);  // (and the texture)
         presenter.renderer = nullptr;
     }
-    return presenter.renderer != nullptr;
+    return presenter.renderer;
 }
 
 // The render target holding the frame enlarged `multiple` times (null when
@@ -149,16 +146,20 @@ bool ComposeInFramebuffer() {
 
 Uint32 ChoosePresentingPath() {
     chosen = WantedPresentingPath();
-    // SDL's renderer on Linux is OpenGL's unless the environment names another.
-    const char* renderDriver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    const bool openGl = renderDriver == nullptr || std::strncmp(renderDriver, "opengl", 6) == 0;
-    return chosen != PathWanted::Software && openGl ? SDL_WINDOW_OPENGL : 0;
+    if (!RendererWorthTrying(chosen)) {
+        chosen = PathWanted::Software;
+        return 0;
+    }
+    return RendererWindowFlags();
 }
 
 bool StartPresenting(SDL_Window* window, std::string& reason) {
     presenter.window = window;
-    if (chosen != PathWanted::Software && !StartRenderer() && chosen == PathWanted::Accelerated) {
-        platform::ReportLine(std::string("no accelerated renderer (") + SDL_GetError() + "): drawing in software");
+    if (chosen != PathWanted::Software && !KeepRenderer(chosen, StartRenderer()) &&
+        presenter.renderer != nullptr) {
+        SDL_DestroyRenderer(presenter.renderer);  // (and its texture)
+        presenter.renderer = nullptr;
+        presenter.frame = nullptr;
     }
     Uint32 format = SDL_PIXELFORMAT_ARGB8888;
     if (presenter.renderer == nullptr) {

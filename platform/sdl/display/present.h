@@ -1,5 +1,6 @@
-// How frames reach the window (present.cpp): the presenting path, the back
-// buffer and the last presented frame. Used by screen.cpp and window.cpp.
+// How frames reach the window (present.cpp) and which way (present_path.cpp):
+// the presenting path, the back buffer and the last presented frame. Used by
+// screen.cpp and window.cpp.
 #ifndef NIKU_PLATFORM_SDL_DISPLAY_PRESENT_H
 #define NIKU_PLATFORM_SDL_DISPLAY_PRESENT_H
 
@@ -9,11 +10,27 @@
 
 namespace sdl {
 
+// ---- present_path.cpp: which path, asked of the device ----------------------
+
 // The path NIKU_MATSURI_RENDERER forces (Software or Accelerated), else
-// ByMachine where the machine has a graphics device, else Software
-// (present_path.cpp).
+// ByMachine: the one the device calls for (present_path.cpp).
 enum class PathWanted { Software, Accelerated, ByMachine };
 PathWanted WantedPresentingPath();
+// Before the window exists: false when the path wanted is already known to
+// be the software one (forced, or the device asked then is a software one).
+bool RendererWorthTrying(PathWanted wanted);
+// The flags the window needs for SDL's renderer (SDL_WINDOW_OPENGL for
+// OpenGL's, else SDL would make the window again).
+Uint32 RendererWindowFlags();
+// Whether to keep the accelerated renderer made for `wanted` (null: SDL
+// could not make one): not when its device is a software one, unless forced.
+bool KeepRenderer(PathWanted wanted, SDL_Renderer* renderer);
+// The path taken and why, for the verbose start-up line ("software path:
+// OpenGL is llvmpipe ...").
+const std::string& PresentingChoice();
+
+// ---- present.cpp -------------------------------------------------------------
+
 // Chooses the presenting path (accelerated renderer or the window's plain
 // framebuffer), before the window exists: returns the flags the window needs.
 Uint32 ChoosePresentingPath();

@@ -78,6 +78,9 @@ bool OpenDisplay(std::string& reason) {
     if (!StartPresenting(GameWindow(), reason)) {
         return false;
     }
+    if (Verbose()) {
+        platform::ReportLine(PresentingChoice());
+    }
     SettlePacing();
     pacer.Reset();
     ShowGameWindow();

@@ -23,11 +23,4 @@ bool NoWindowManager(SDL_Window* /*window*/) {
     return false;
 }
 
-// Direct rendering: without Xlib there is no asking; an X server then gets
-// the software path, as under Xvfb (NIKU_MATSURI_RENDERER=accelerated still
-// forces the renderer).
-bool XServerRendersDirectly() {
-    return false;
-}
-
 }  // namespace sdl

@@ -28,11 +28,6 @@ bool WindowManagerMadeFullScreen(SDL_Window* window);
 // screen by the game itself.
 bool NoWindowManager(SDL_Window* window);
 
-// True when the X server of $DISPLAY renders directly (DRI3 or DRI2): there
-// is a graphics device behind it. Xvfb, Xvnc and remote displays offer
-// neither. Asked on a connection of its own, before the window exists.
-bool XServerRendersDirectly();
-
 }  // namespace sdl
 
 #endif
