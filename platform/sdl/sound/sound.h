@@ -4,7 +4,7 @@
 //
 // State, one object a file:
 //   sound.cpp    the mixer, the sounds and their instances, the track playing
-//   mute.cpp     the mute and the master volume it replaced
+//   mute.cpp     the mute and the music's and effects' volumes
 //   limiter.cpp  the limiter's gain
 #ifndef NIKU_PLATFORM_SDL_SOUND_SOUND_H
 #define NIKU_PLATFORM_SDL_SOUND_SOUND_H
@@ -59,10 +59,13 @@ void QuietenAudioLibrary();
 
 // ---- mute.cpp -------------------------------------------------------------
 
-// Applies the mute kept in the settings (after the mixer is open).
+// Applies the mute and the volumes kept in the settings (after the mixer is open).
 void StartMute();
 // Mutes or unmutes every sound at once, and keeps the choice in the settings.
 void ToggleMute();
+// Sets the music's and the effects' volumes (0 to VolumeSteps), heard at
+// once (silent still while muted); the caller keeps them in the settings.
+void SetVolumes(int music, int effects);
 // Gives the mixer back its own volume (before it closes).
 void EndMute();
 // True while the sound is muted.
