@@ -71,6 +71,7 @@ bool StartParts(std::string& reason, bool& anotherCopy) {
     }
     StartMute();
     OnTeardown(EndMute);
+    OnTeardown(EndEffectSample);
     StartEvents();
     OnTeardown(EndEvents);
     return true;

@@ -6,6 +6,7 @@
 //   sound.cpp    the mixer, the sounds and their instances, the track playing
 //   mute.cpp     the mute and the music's and effects' volumes
 //   limiter.cpp  the limiter's gain
+//   settings_sound.cpp  the settings screen's sample effect
 #ifndef NIKU_PLATFORM_SDL_SOUND_SOUND_H
 #define NIKU_PLATFORM_SDL_SOUND_SOUND_H
 
@@ -70,6 +71,17 @@ void SetVolumes(int music, int effects);
 void EndMute();
 // True while the sound is muted.
 bool SoundMuted();
+
+// ---- settings_sound.cpp ---------------------------------------------------
+
+// Pauses every sound playing (the music and the effects) where it is, or
+// lets them go on; a sample effect still playing stops first.
+void PauseGameSound(bool paused);
+// Plays a short sample effect at the effects' volume (a fresh start cuts
+// the one before).
+void PlayEffectSample();
+// Frees the sample effect (before the mixer closes).
+void EndEffectSample();
 
 }  // namespace sdl
 
