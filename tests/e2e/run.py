@@ -6,6 +6,7 @@ import faults  # noqa: F401  (registers the fault scenarios)
 import folders  # noqa: F401  (registers the scenarios of where files live)
 import window_scenarios  # noqa: F401  (registers the window scenarios)
 import mute  # noqa: F401  (registers the mute scenario)
+import settings_screen  # noqa: F401  (registers the settings screen scenarios)
 import window_size  # noqa: F401  (registers the window size scenarios)
 from harness import run_by_name
 from scenarios import SCENARIOS
