@@ -7,6 +7,7 @@
 #include <SDL_mixer.h>
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace sdl {
@@ -37,7 +38,7 @@ Mix_Chunk* MakeSample() {
         const double t = static_cast<double>(frame) / rate;
         const double hz = frame < frames / 2 ? 880.0 : 1320.0;
         const double edge = std::fmin(1.0, std::fmin(frame, frames - frame) / (rate * 0.005));
-        const auto value = static_cast<Sint16>(9000.0 * edge * std::sin(2.0 * M_PI * hz * t));
+        const auto value = static_cast<Sint16>(9000.0 * edge * std::sin(2.0 * std::numbers::pi * hz * t));
         for (int channel = 0; channel < channels; ++channel) {
             sample.samples[static_cast<size_t>(frame * channels + channel)] = value;
         }
