@@ -267,7 +267,10 @@ std::string FormatSettings(const Settings& settings) {
     for (size_t action = 0; action < ActionCount; ++action) {
         std::string line = std::string("key ") + ActionName(static_cast<int>(action));
         for (int key : settings.keys[action]) {
-            line += key != 0 ? " " + KeyName(key) : "";
+            if (key != 0) {
+                line += ' ';
+                line += KeyName(key);
+            }
         }
         // An action every key of which another took is left to its default.
         text += settings.keys[action][0] != 0 ? line + "\n" : "";
