@@ -59,7 +59,7 @@ std::string ValueOf(int entry) {
     std::string shown;
     for (int slot = 0; slot < 2; ++slot) {
         std::string key = screen.awaiting && entry == screen.chosen && slot == screen.slot
-                              ? "キーを押す Press a key"
+                              ? "キーを… Key…"
                               : KeyShown(keys[static_cast<size_t>(slot)]);
         shown += (slot == 0 ? "" : "   ") +
                  (entry == screen.chosen && slot == screen.slot ? "[" + key + "]" : key);
