@@ -95,6 +95,25 @@ TEST_F(SettingsScreenTest, AKeyTakenForAnActionReadsAsItAndSurvivesARestart) {
     EXPECT_NE(Settings().find("key up Up W\n"), std::string::npos) << Settings();
 }
 
+TEST_F(SettingsScreenTest, ThePadsDPadMovesThroughItAndBCloses) {
+    PushKeyEvent(SDL_SCANCODE_F1, true);
+    PushKeyEvent(SDL_SCANCODE_F1, false);
+    for (auto button : {SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+                        SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_UP,
+                        SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_B}) {
+        SDL_Event event{};
+        event.type = SDL_CONTROLLERBUTTONDOWN;
+        event.cbutton.button = static_cast<Uint8>(button);
+        event.cbutton.state = SDL_PRESSED;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    }
+    HandlePendingEvents();
+    // Effects two down, Music one up (already at 10), then B closed it.
+    EXPECT_NE(Settings().find("music 10\neffects 8\n"), std::string::npos) << Settings();
+    Press({SDL_SCANCODE_DOWN});
+    EXPECT_EQ(Read()[KeyDown], 1) << "the screen is closed: the keys are the game's again";
+}
+
 TEST_F(SettingsScreenTest, DefaultsBringBackTheKeysAndTheVolumes) {
     Press({SDL_SCANCODE_F1, SDL_SCANCODE_LEFT, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_RETURN,
            SDL_SCANCODE_S, SDL_SCANCODE_F1});
