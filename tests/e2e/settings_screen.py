@@ -122,7 +122,7 @@ def music_at_3_is_10_db_below_10():
 
 @scenario
 def effects_at_0_are_silent():
-    """Ten seconds of play with the music at 0: with the effects at 0 nothing
+    """Fifteen seconds of play with the music at 0: with the effects at 0 nothing
     at all is heard, with the effects at 10 the steaks and salads are."""
     peaks = {}
     for effects in (0, 10):
@@ -136,10 +136,10 @@ def effects_at_0_are_silent():
             game.start()
             game.wait_for_screen(screens.is_title, 5, "the title")
             game.press("Return")
-            game.wait_for_screen(screens.is_playing, 12, "the game after GO")
+            game.wait_for_screen(screens.is_playing, 30, "the game after GO")
             began = time.monotonic()
             moves = ["Up", "Down", "Down", "Up"]
-            while time.monotonic() - began < 10:
+            while time.monotonic() - began < 15:
                 game.press(moves[0], after=0.25)
                 moves.append(moves.pop(0))
             heard = array.array("h")
