@@ -20,7 +20,8 @@ void Check(bool condition) {
 bool Same(const sdl::Settings& a, const sdl::Settings& b) {
     const sdl::WindowSettings& w = a.window;
     const sdl::WindowSettings& v = b.window;
-    return a.hasWindow == b.hasWindow && a.muted == b.muted &&
+    return a.hasWindow == b.hasWindow && a.muted == b.muted && a.music == b.music && a.effects == b.effects &&
+           a.keys == b.keys &&
            (!a.hasWindow || (w.x == v.x && w.y == v.y && w.width == v.width && w.height == v.height &&
                              w.fullScreen == v.fullScreen));
 }
@@ -41,6 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(window.y >= -sdl::SettingsMaxCoordinate && window.y <= sdl::SettingsMaxCoordinate);
         Check(window.width >= sdl::SettingsMinSize && window.width <= sdl::SettingsMaxSize);
         Check(window.height >= sdl::SettingsMinSize && window.height <= sdl::SettingsMaxSize);
+    }
+    Check(settings.music >= 0 && settings.music <= sdl::VolumeSteps);
+    Check(settings.effects >= 0 && settings.effects <= sdl::VolumeSteps);
+    for (const auto& keys : settings.keys) {
+        for (int key : keys) {
+            Check(key == 0 || sdl::KeyMayBeBound(key));
+        }
     }
     sdl::Settings again;
     Check(sdl::ParseSettings(sdl::FormatSettings(settings), again, why));

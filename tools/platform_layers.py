@@ -19,9 +19,10 @@ import sys
 
 # What each folder may use besides itself: the folders below it.
 ALLOWED = {
-    "testing": {"api", "events", "draw", "display", "sound", "input", "files", "x11"},
-    "api": {"events", "draw", "display", "sound", "input", "files"},
-    "events": {"display", "input", "sound", "x11"},
+    "testing": {"api", "events", "settings", "draw", "display", "sound", "input", "files", "x11"},
+    "api": {"events", "settings", "draw", "display", "sound", "input", "files"},
+    "events": {"settings", "display", "input", "sound", "x11"},
+    "settings": {"draw", "display", "sound", "input", "files"},
     "draw": {"display", "files"},
     "display": {"files", "x11"},
     "sound": {"files"},
@@ -30,7 +31,7 @@ ALLOWED = {
     "x11": set(),
 }
 # The order the drawing stacks the folders in, top first.
-RANKS = [["testing"], ["api"], ["events"], ["draw"], ["display", "sound", "input"], ["files", "x11"]]
+RANKS = [["testing"], ["api"], ["events"], ["settings"], ["draw"], ["display", "sound", "input"], ["files", "x11"]]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"platform/sdl/([a-z0-9_]+)/')
 # Xlib's functions: XOpenDisplay, XQueryKeymap, ... (SDL's own start with SDL_).

@@ -1,7 +1,7 @@
 // The page's keys, clicks and buttons, before the game gets them: the
 // first key or touch (which lets sound start, and is the page's), F11 and
 // Alt+Enter (full screen, the page's as they are the window's on the
-// desktop), the bar's full-screen and Esc buttons, and the keys the page
+// desktop), the bar's settings (F1), full-screen and Esc buttons, and the keys the page
 // presses for the game (NikuPage.pressKey: for a touch, touch.js, and for
 // the Esc button).
 "use strict";
@@ -62,6 +62,9 @@
         location.reload();
       }
       return;
+    }
+    if (event.code === "F1") {
+      event.preventDefault();  // the game's settings, not the browser's help
     }
     var fullScreenKey = event.code === "F11" || (event.altKey && (event.code === "Enter" || event.code === "NumpadEnter"));
     var first = !NikuPage.firstPressed() && !event.repeat;
@@ -149,6 +152,15 @@
     }, holdMs === undefined ? 10 : holdMs);
   }
   NikuPage.pressKey = pressKey;
+
+  // The settings screen is the game's window's own, at F1 as on the desktop.
+  document.getElementById("settings-button").addEventListener("click", function () {
+    if (!NikuPage.firstPressed()) {
+      firstPress();
+    }
+    canvas.focus();
+    pressKey("F1", "F1");
+  });
 
   document.getElementById("escape-button").addEventListener("click", function () {
     if (!NikuPage.firstPressed()) {

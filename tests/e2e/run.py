@@ -9,6 +9,7 @@ import window_scenarios  # noqa: F401  (registers the window scenarios)
 import mute  # noqa: F401  (registers the mute scenario)
 import pause  # noqa: F401  (registers the scenario of the silent background)
 import taps  # noqa: F401  (registers the short taps' scenarios)
+import settings_screen  # noqa: F401  (registers the settings screen scenarios)
 import window_size  # noqa: F401  (registers the window size scenarios)
 from harness import run_by_name
 from scenarios import SCENARIOS

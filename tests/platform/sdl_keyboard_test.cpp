@@ -6,7 +6,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
+#include <fstream>
+#include <utility>
 
 namespace {
 
@@ -203,6 +206,57 @@ TEST_F(KeyboardTest, FocusLossReleasesKeys) {
     SDL_PushEvent(&gained);
     platform::sdl_testing::HandlePendingEvents();
     EXPECT_EQ(IsKeyHeld(KeyEnter), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The actions' keys from settings.txt: a key bound to an action reads as
+// that action's code, a key bound to none as its own, but never as an action's.
+TEST_F(KeyboardTest, KeysBoundInTheSettingsReadAsTheirActions) {
+    EndPlatform();
+    started_ = false;
+    std::ofstream(folder_ + "/config/niku-matsuri/settings.txt")
+        << "key up W Up\nkey enter Space\nkey escape Keypad_Enter\n";
+    ASSERT_EQ(InitPlatform(), 0);
+    started_ = true;
+    struct Case {
+        SDL_Scancode key;
+        int reads;     // the code the game sees, 0: none
+    };
+    const Case cases[] = {
+        {SDL_SCANCODE_W, KeyUp},           {SDL_SCANCODE_UP, KeyUp},
+        {SDL_SCANCODE_DOWN, KeyDown},      {SDL_SCANCODE_SPACE, KeyEnter},
+        {SDL_SCANCODE_RETURN, 0},          {SDL_SCANCODE_KP_ENTER, KeyEscape},
+        {SDL_SCANCODE_ESCAPE, 0},          {SDL_SCANCODE_S, KeyS},
+        {SDL_SCANCODE_KP_8, KeyNumpad8},
+    };
+    for (const Case& test : cases) {
+        Push(test.key, true);
+        const std::array<unsigned char, KeyCount> keys = Read();
+        EXPECT_EQ(std::count(keys.begin(), keys.end(), 1), test.reads != 0 ? 1 : 0) << SDL_GetScancodeName(test.key);
+        if (test.reads != 0) {
+            EXPECT_EQ(keys[static_cast<size_t>(test.reads)], 1) << SDL_GetScancodeName(test.key);
+            EXPECT_EQ(IsKeyHeld(test.reads), 1) << SDL_GetScancodeName(test.key);
+        }
+        Push(test.key, false);
+    }
+}
+
+TEST_F(KeyboardTest, TheDefaultKeysAreTheMainArrowsEnterAndEscape) {
+    const std::pair<SDL_Scancode, int> cases[] = {
+        {SDL_SCANCODE_UP, KeyUp},         {SDL_SCANCODE_DOWN, KeyDown},        {SDL_SCANCODE_RETURN, KeyEnter},
+        {SDL_SCANCODE_ESCAPE, KeyEscape}, {SDL_SCANCODE_KP_ENTER, KeyNumpadEnter}, {SDL_SCANCODE_KP_8, KeyNumpad8},
+        {SDL_SCANCODE_KP_2, KeyNumpad2},  {SDL_SCANCODE_W, KeyW},
+    };
+    for (const auto& [key, code] : cases) {
+        Push(key, true);
+        const std::array<unsigned char, KeyCount> keys = Read();
+        EXPECT_EQ(std::count(keys.begin(), keys.end(), 1), 1) << SDL_GetScancodeName(key);
+        EXPECT_EQ(keys[static_cast<size_t>(code)], 1) << SDL_GetScancodeName(key);
+        Push(key, false);
+    }
 }
 
 }  // namespace

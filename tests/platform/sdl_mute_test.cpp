@@ -59,10 +59,17 @@ protected:
 TEST_F(MuteTest, MSilencesEverySoundAndBringsItsLevelBack) {
     EXPECT_FALSE(SoundMuted());
     EXPECT_EQ(MuteLine(), "(none)");
-    // Whatever overall level the sound has stands in for the levels it may be given.
-    Mix_MasterVolume(77);
+    // The music's own level at full volume; the volumes kept scale it and the effects.
     const int music = Mix_VolumeMusic(-1);
     ASSERT_GT(music, 0);
+    EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME);
+    EndPlatform();
+    started_ = false;
+    std::ofstream(SettingsFile()) << "music 5\neffects 6\n";
+    ASSERT_EQ(InitPlatform(), 0);
+    started_ = true;
+    EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME * 6 / 10);
+    EXPECT_EQ(Mix_VolumeMusic(-1), music * 5 / 10);
     PressM();
     EXPECT_TRUE(SoundMuted());
     EXPECT_EQ(Mix_MasterVolume(-1), 0);
@@ -70,10 +77,10 @@ TEST_F(MuteTest, MSilencesEverySoundAndBringsItsLevelBack) {
     EXPECT_EQ(MuteLine(), "mute yes");
     PressM();
     EXPECT_FALSE(SoundMuted());
-    EXPECT_EQ(Mix_MasterVolume(-1), 77);
-    EXPECT_EQ(Mix_VolumeMusic(-1), music);
+    EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME * 6 / 10);
+    EXPECT_EQ(Mix_VolumeMusic(-1), music * 5 / 10);
     EXPECT_EQ(MuteLine(), "mute no");
-    Mix_MasterVolume(MIX_MAX_VOLUME);  // the mixer keeps it after it closes
+    EXPECT_NE(Contents(SettingsFile()).find("music 5\neffects 6\n"), std::string::npos) << "the volumes are kept";
 }
 
 TEST_F(MuteTest, MNeverReachesTheGameAndHeldMTogglesOnce) {

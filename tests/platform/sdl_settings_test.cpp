@@ -1,5 +1,5 @@
-// The settings: the text's parser on good, damaged and hostile
-// texts; the file read at start-up and written at the end. The full-screen
+// The settings: the file read at start-up and written at the end (the
+// text's parser: sdl_settings_text_test.cpp). The full-screen
 // keys, which the game never sees, and the repaint at a new size.
 #include "platform/keycodes.h"
 #include "platform/platform.h"
@@ -17,6 +17,8 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -29,88 +31,6 @@ SDL_Rect WindowPlace() {
     return place;
 }
 
-const char* const Good = "x 10\ny -20\nwidth 1280\nheight 960\nfullscreen yes\n";
-
-struct ParseCase {
-    const char* name;
-    std::string text;
-    bool accepted;
-    const char* why;      // part of the reason given for a refusal
-    bool window = true;   // accepted: the window's lines are there (and are Good's)
-    bool muted = false;   // accepted: the mute
-};
-
-TEST(SettingsText, ParsesGoodTextsAndRefusesDamagedOrHostileOnes) {
-    const ParseCase cases[] = {
-        {"written form", Good, true, ""},
-        {"comments, blank lines, CRLF, spaces, unknown keys, any order",
-         "# ours\r\n\r\nfullscreen   yes  \r\nzoom 3\nheight 960\nwidth 1280\ny -20\nx 10\n", true, ""},
-        {"no final newline", "x 10\ny -20\nwidth 1280\nheight 960\nfullscreen yes", true, ""},
-        {"muted", std::string(Good) + "mute yes\n", true, "", true, true},
-        {"not muted", "mute no\n" + std::string(Good), true, "", true, false},
-        {"the mute alone (no game has ended yet)", "# ours\nmute yes\n", true, "", false, true},
-        {"empty", "", true, "", false, false},
-        {"a key missing", "x 10\ny -20\nwidth 1280\nfullscreen yes\n", false, "no \"height\""},
-        {"the window's first key missing", "y -20\nwidth 1280\nheight 960\nfullscreen yes\n", false, "no \"x\""},
-        {"the mute as a number", std::string(Good) + "mute 1\n", false, "\"mute\""},
-        {"the mute twice", std::string(Good) + "mute no\nmute yes\n", false, "twice"},
-        {"a key twice", std::string(Good) + "x 11\n", false, "twice"},
-        {"not a number", "x ten\ny -20\nwidth 1280\nheight 960\nfullscreen yes\n", false, "\"x\""},
-        {"number with junk", "x 10px\ny -20\nwidth 1280\nheight 960\nfullscreen yes\n", false, "\"x\""},
-        {"no value", "x\ny -20\nwidth 1280\nheight 960\nfullscreen yes\n", false, "\"x\""},
-        {"huge number", "x 99999999999999999999\ny 0\nwidth 1280\nheight 960\nfullscreen no\n", false, "\"x\""},
-        {"place far off", "x 100001\ny 0\nwidth 1280\nheight 960\nfullscreen no\n", false, "\"x\""},
-        {"size zero", "x 0\ny 0\nwidth 0\nheight 960\nfullscreen no\n", false, "\"width\""},
-        {"size negative", "x 0\ny 0\nwidth 1280\nheight -960\nfullscreen no\n", false, "\"height\""},
-        {"size too large", "x 0\ny 0\nwidth 40000\nheight 960\nfullscreen no\n", false, "\"width\""},
-        {"plus sign", "x +5\ny 0\nwidth 1280\nheight 960\nfullscreen no\n", false, "\"x\""},
-        {"full screen as a number", "x 0\ny 0\nwidth 1280\nheight 960\nfullscreen 1\n", false, "\"fullscreen\""},
-        {"binary", std::string("x 0\0\xff\xfe\ny 0\nwidth 1280\nheight 960\nfullscreen no\n", 42), false, "\"x\""},
-        {"too long", std::string(Good) + "# " + std::string(5000, 'a') + "\n", false, "longer than"},
-    };
-    for (const ParseCase& test : cases) {
-        sdl::Settings settings;
-        settings.window.x = 7;
-        std::string why;
-        EXPECT_EQ(sdl::ParseSettings(test.text, settings, why), test.accepted) << test.name << ": " << why;
-        if (test.accepted) {
-            EXPECT_EQ(settings.hasWindow, test.window) << test.name;
-            EXPECT_EQ(settings.muted, test.muted) << test.name;
-            if (test.window) {
-                EXPECT_EQ(settings.window.x, 10) << test.name;
-                EXPECT_EQ(settings.window.y, -20) << test.name;
-                EXPECT_EQ(settings.window.width, 1280) << test.name;
-                EXPECT_EQ(settings.window.height, 960) << test.name;
-                EXPECT_TRUE(settings.window.fullScreen) << test.name;
-            }
-        } else {
-            EXPECT_EQ(settings.window.x, 7) << test.name << ": a refused text changes nothing";
-            EXPECT_NE(why.find(test.why), std::string::npos) << test.name << ": " << why;
-            EXPECT_EQ(why.find('\n'), std::string::npos) << test.name << ": one line";
-        }
-    }
-}
-
-TEST(SettingsText, WrittenTextReadsBackTheSame) {
-    for (const sdl::Settings& settings :
-         {sdl::Settings{true, sdl::WindowSettings{-3000, 99999, 64, 32768, false}, true},
-          sdl::Settings{true, sdl::WindowSettings{0, 0, 640, 480, true}, false},
-          sdl::Settings{false, sdl::WindowSettings{}, true}}) {
-        sdl::Settings read;
-        std::string why;
-        ASSERT_TRUE(sdl::ParseSettings(sdl::FormatSettings(settings), read, why)) << why;
-        EXPECT_EQ(read.hasWindow, settings.hasWindow);
-        EXPECT_EQ(read.muted, settings.muted);
-        EXPECT_EQ(read.window.x, settings.window.x);
-        EXPECT_EQ(read.window.y, settings.window.y);
-        EXPECT_EQ(read.window.width, settings.window.width);
-        EXPECT_EQ(read.window.height, settings.window.height);
-        EXPECT_EQ(read.window.fullScreen, settings.window.fullScreen);
-    }
-}
-
-// Starts the platform on the dummy driver (a 1024 x 768 desktop) with a
-// settings file of the test's choosing.
 class SettingsFileTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -80,7 +80,8 @@ scenario("a_reset_wasm_download_says_so_and_tries_again", async ({ browser, serv
 });
 
 scenario("the_bar_fits_phones_held_either_way", async ({ browser, server }) => {
-  // Both buttons wholly on the screen and 44 CSS pixels square at least.
+  // Every button (settings, Esc, full screen) wholly on the screen and 44
+  // CSS pixels square at least.
   const buttons = (visit) => visit.value(`[...document.querySelectorAll("#bar button")].map((b) => {
       const r = b.getBoundingClientRect();
       return { id: b.id, ok: r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight
@@ -94,7 +95,7 @@ scenario("the_bar_fits_phones_held_either_way", async ({ browser, server }) => {
         await visit.page.setViewport(viewport);
         await sleep(300);
         const seen = await buttons(visit);
-        check(seen.length === 2 && seen.every((b) => b.ok),
+        check(seen.length === 3 && seen.every((b) => b.ok),
               `on a ${viewport.width} x ${viewport.height} phone the buttons lie at ${JSON.stringify(seen)}`);
       }
       visit.checkNoProblems();

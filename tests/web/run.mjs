@@ -11,6 +11,7 @@ import { Image } from "./image.mjs";
 import { SCENARIOS } from "./scenarios.mjs";
 import "./app_scenarios.mjs";
 import "./page_scenarios.mjs";
+import "./settings_scenarios.mjs";
 
 // The desktop program's settled title (desktop_title.py under Xvfb), made
 // while the browser tests run.

@@ -28,6 +28,7 @@ import trouble  # noqa: F401,E402  (registers the scenarios of what goes wrong)
 
 import pe  # noqa: E402
 import screens  # noqa: E402
+import settings_screen  # noqa: E402
 from harness import Display, Failure, Game, check, wait_until  # noqa: E402
 from scenarios import (decode_mp3, first_sound, quit_with_escape,  # noqa: E402
                        start_game_from_title, wait_for_result)
@@ -214,6 +215,46 @@ def title_music_at_its_level(run):
     ours, theirs = level(heard[start:start + span]), level(track[origin:origin + span])
     check(abs(ours - theirs) < 1.0, f"the title music at {ours:.1f} dB RMS, the track at {theirs:.1f} dB")
     check(max(abs(s) for s in heard) < 32767, "a sample at full scale")
+
+
+@scenario
+def settings_screen_at_f1_turns_the_music_down(run):
+    """F1 on the title opens the settings screen over the still title; seven
+    presses of ← take the music from 10 to 3, heard through SDL's disk
+    driver some 10 dB lower, and F1 closes it, the volume kept in settings.txt."""
+    with WineGame(run.prefix, run.display, audio="disk") as game:
+        raw = os.path.join(game.folder, "sdlaudio.raw")
+        game.start()
+        game.wait_for_screen(screens.is_title, 10, "the title")
+        wait_until(lambda: os.path.getsize(raw) > 4 * 44100 * 4, 60, 0.5, "four seconds of sound")
+
+        def level_over(seconds):
+            begin = os.path.getsize(raw) // 4 * 4
+            time.sleep(seconds)
+            with open(raw, "rb") as f:
+                f.seek(begin)
+                data = f.read()
+            heard = array.array("h")
+            heard.frombytes(data[:len(data) // 4 * 4])
+            return math.sqrt(sum(s * s for s in heard) / max(1, len(heard)))
+
+        full = level_over(2)
+        check(full > 300, f"the title music is not heard (RMS {full:.0f})")
+        game.press("F1")
+        first = game.wait_for_screen(settings_screen.shows_settings, 10, "the settings screen")
+        time.sleep(1)
+        check(first.difference(game.screenshot(), 0, 0, 640, 480) == 0, "the picture moved under the screen")
+        for _ in range(7):
+            game.press("Left", after=0.05)
+        game.press("F1")
+        game.wait_for_screen(lambda s: screens.is_title(s) and not settings_screen.shows_settings(s), 10,
+                             "the title again")
+        time.sleep(0.5)
+        low = level_over(2)
+        db = 20 * math.log10(max(low, 1e-9) / full)
+        check(abs(db - 20 * math.log10(0.3)) <= 3, f"the music at 3 is {db:.1f} dB against 10")
+        check(b"music 3\n" in (game.file("settings.txt") or b""), f"settings.txt holds {game.file('settings.txt')!r}")
+        game.kill()
 
 
 @scenario

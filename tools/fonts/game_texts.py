@@ -2,7 +2,8 @@
 """The texts the game can draw, read from the game's own sources.
 
 Every string literal in the game's folders (common, shell, screens, play:
-the game library, whose strings are CP932) is a text the game may draw: menu entries, the READY/GO intro, the
+the game library, whose strings are CP932) and in the platform's own
+settings screen (platform/sdl/settings) is a text the game may draw: menu entries, the READY/GO intro, the
 formats of the status line and the result figures. Reading them from the
 sources rather than from a list kept by hand means a text added to the game
 reaches the shipped font subsets (and anything else that asks here) without
@@ -30,6 +31,9 @@ import re
 import sys
 
 GAME_FOLDERS = ("common", "shell", "screens", "play")
+# The platform's own screens, drawn in the game's faces too (UTF-8 literals,
+# all of them characters CP932 has).
+PLATFORM_TEXT_FOLDERS = ("platform/sdl/settings",)
 SOURCE_SUFFIXES = (".cpp", ".h")
 
 # Pairs the platform swaps when a face has one and not the other.
@@ -96,7 +100,7 @@ def literals_of(text):
 def source_files(root):
     """The game's source files under root, in a stable order."""
     files = []
-    for folder in GAME_FOLDERS:
+    for folder in GAME_FOLDERS + PLATFORM_TEXT_FOLDERS:
         for path in sorted((root / folder).rglob("*")):
             if path.suffix in SOURCE_SUFFIXES and path.is_file():
                 files.append(path)

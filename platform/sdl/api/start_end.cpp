@@ -48,6 +48,7 @@ bool StartParts(std::string& reason, bool& anotherCopy) {
     StartGamepads();
     OnTeardown(CloseInputDevices);
     LoadKeptSettings();
+    BindActionKeys(KeptSettings().keys);
     // The window, its size and place, and the back buffer; closing it keeps
     // the window's settings. Its end copes with a window half made.
     OnTeardown(CloseDisplay);
@@ -70,6 +71,7 @@ bool StartParts(std::string& reason, bool& anotherCopy) {
     }
     StartMute();
     OnTeardown(EndMute);
+    OnTeardown(EndEffectSample);
     StartEvents();
     OnTeardown(EndEvents);
     return true;

@@ -71,6 +71,8 @@ bool DriverShowsNothing();
 void SetStartWindowed(bool windowed);
 // The game's window (null when none is open).
 SDL_Window* GameWindow();
+// True while the window is full screen (by F11, Alt+Enter or the window manager).
+bool WindowFullScreenNow();
 // Enters or leaves desktop full screen (F11, Alt+Enter).
 void ToggleFullScreen();
 // Follows the window's size and place; refits the picture to a new size.

@@ -234,6 +234,10 @@ void DestroyGameWindow() {
     }
 }
 
+bool WindowFullScreenNow() {
+    return FullScreenNow();
+}
+
 void ToggleFullScreen() {
     if (state.window == nullptr) {
         return;

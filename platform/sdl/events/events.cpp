@@ -9,6 +9,7 @@
 #include "platform/keycodes.h"
 #include "platform/sdl/display/display.h"
 #include "platform/sdl/input/input.h"
+#include "platform/sdl/settings/settings_screen.h"
 #include "platform/sdl/sound/sound.h"
 #include "platform/sdl/x11/x11.h"
 
@@ -117,12 +118,22 @@ bool IgnoredByWait(SDL_Scancode scancode) {
            direct == KeyRightAlt || scancode == MuteScancode;
 }
 
+void RunSettingsScreen();
+
 void HandleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT: state.closing = true; break;
         case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
         case SDL_KEYDOWN:
             if (TakeWindowKey(event.key)) {
+                break;
+            }
+            if (event.key.keysym.scancode == SettingsScancode) {
+                NoteKeyEvent(event.key);
+                HideKeyUntilReleased(SettingsScancode);
+                if (event.key.repeat == 0) {
+                    RunSettingsScreen();
+                }
                 break;
             }
             if (event.key.repeat == 0 && !IgnoredByWait(event.key.keysym.scancode)) {
@@ -169,6 +180,59 @@ void SleepUntilEvents(int timeoutMs = 100) {
         HandleEvent(event);
     }
     DrainEvents();
+}
+
+// A key or button pressed while the settings screen is open goes to it
+// alone; the window's own keys (F11, Alt+Enter, M) still work. A key
+// pressed in it is hidden from the game until let go.
+void HandleSettingsEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+            if (TakeWindowKey(event.key)) {
+                RedrawSettingsScreen();
+                break;
+            }
+            NoteKeyEvent(event.key);
+            HideKeyUntilReleased(event.key.keysym.scancode);
+            if (event.key.repeat == 0 && event.key.keysym.scancode == MuteScancode) {
+                ToggleMute();
+            } else if (event.key.repeat == 0) {
+                SettingsKeyPressed(event.key.keysym.scancode);
+            }
+            break;
+        case SDL_KEYUP: NoteKeyEvent(event.key); break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            SettingsPadPressed(static_cast<SDL_GameControllerButton>(event.cbutton.button));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_JOYBUTTONDOWN: break;  // no press of the game's
+        default: HandleEvent(event); break;
+    }
+}
+
+// The settings screen, from F1 until it closes: the game stands still as in
+// the background (none of its frames, its sounds paused), every event goes
+// to the screen, and the game goes on only once the pads' buttons pressed
+// in it are let go (the game reads the pads' state, not their events).
+void RunSettingsScreen() {
+    OpenSettingsScreen();
+    while (SettingsScreenOpen() && !state.closing) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, 100) != 0) {
+            HandleSettingsEvent(event);
+        }
+    }
+    CloseSettingsScreen();
+    while (!state.closing && AnyPadButtonHeld()) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, 100) != 0 && event.type != SDL_CONTROLLERBUTTONDOWN) {
+            HandleEvent(event);
+        }
+    }
+    // Whatever was pressed on the screen (keys, pad buttons, the stick) was
+    // the screen's: none of it counts as a press of the game's.
+    ForgetPresses();
+    ResetPacer();
 }
 
 }  // namespace

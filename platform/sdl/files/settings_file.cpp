@@ -66,7 +66,11 @@ Found ReadSettings(Settings& settings) {
         platform::ReportLine("settings " + path + " unreadable (" + why + "): using the defaults");
         return found == platform::SmallFileFound::PathBlocked ? Found::Blocked : Found::Unusable;
     }
-    if (ParseSettings(text, settings, why)) {
+    std::vector<std::string> faults;
+    if (ParseSettings(text, settings, why, &faults)) {
+        for (const std::string& fault : faults) {
+            platform::ReportLine("settings " + path + " " + fault);
+        }
         return Found::Read;
     }
     platform::ReportLine("settings " + path + " damaged (" + why + "): using the defaults");

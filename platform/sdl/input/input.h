@@ -8,6 +8,8 @@
 
 #include <SDL.h>
 
+#include <array>
+
 namespace sdl {
 
 // ---- keyboard.cpp ---------------------------------------------------------
@@ -16,6 +18,15 @@ namespace sdl {
 constexpr SDL_Scancode MuteScancode = SDL_SCANCODE_M;
 // The DirectInput code of an SDL scancode, or 0 when it has none.
 int DirectInputCodeOf(SDL_Scancode scancode);
+// The keys of the game's four actions, in the order up, down, Enter, Escape:
+// up to two scancodes each, 0 for none. A key bound to an action reads as
+// that action's code (KeyUp, KeyDown, KeyEnter, KeyEscape); a key bound to
+// none keeps its own code, unless that is one of the actions' codes (the
+// main arrows given to no action do nothing). Until called: the main arrows,
+// Enter and Escape, each its own action.
+void BindActionKeys(const std::array<std::array<int, 2>, 4>& keys);
+// The code the game sees while the scancode is held, or 0 for none.
+int GameCodeOf(SDL_Scancode scancode);
 // Records a key event (so that injected events count as well as real ones).
 void NoteKeyEvent(const SDL_KeyboardEvent& event);
 // Forgets keys recorded from events (focus lost: SDL releases them too).

@@ -4,6 +4,9 @@
 // Enter 0x1C; keypad 8 and 2 (its arrows without Num Lock) are 0x48 and 0x50,
 // never the main Up 0xC8 and Down 0xD0.
 //
+// The game's four actions (up, down, Enter, Escape) take the keys the
+// player chose (BindActionKeys); other keys read as their own code.
+//
 // M is the platform's: the event pump mutes and unmutes the sound with it,
 // and the game never sees it held. The reads add what the gamepads hold
 // (gamepad.cpp).
@@ -95,6 +98,20 @@ bool HeldIn(const Uint8* keys, int count, SDL_Scancode scancode) {
     return (static_cast<int>(scancode) < count && keys[scancode] != 0) || heldByEvents[index];
 }
 
+// The actions' codes, in the order of BindActionKeys.
+constexpr std::array<int, 4> ActionCodes = {KeyUp, KeyDown, KeyEnter, KeyEscape};
+
+// The action each scancode is bound to (an index into ActionCodes), or -1.
+std::array<signed char, SDL_NUM_SCANCODES> boundTo = [] {
+    std::array<signed char, SDL_NUM_SCANCODES> table{};
+    table.fill(-1);
+    table[SDL_SCANCODE_UP] = 0;
+    table[SDL_SCANCODE_DOWN] = 1;
+    table[SDL_SCANCODE_RETURN] = 2;
+    table[SDL_SCANCODE_ESCAPE] = 3;
+    return table;
+}();
+
 // True while the scancode is held, or when it was pressed since the last
 // ReadKeys (and the press was the game's).
 bool HeldOrPressedIn(const Uint8* keys, int count, SDL_Scancode scancode) {
@@ -110,19 +127,41 @@ void CollectKeys(unsigned char* keys) {
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
     for (size_t scancode = 0; scancode < std::size(MainTable); ++scancode) {
-        if (MainTable[scancode] != 0 && HeldOrPressedIn(state, count, static_cast<SDL_Scancode>(scancode))) {
-            keys[MainTable[scancode]] = 1;
+        const int code = GameCodeOf(static_cast<SDL_Scancode>(scancode));
+        if (code != 0 && HeldOrPressedIn(state, count, static_cast<SDL_Scancode>(scancode))) {
+            keys[code] = 1;
         }
     }
     for (const auto& [scancode, code] : OtherTable) {
-        if (HeldOrPressedIn(state, count, scancode)) {
-            keys[code] = 1;
+        const int gameCode = GameCodeOf(scancode);
+        if (gameCode != 0 && HeldOrPressedIn(state, count, scancode)) {
+            keys[gameCode] = 1;
         }
     }
     AddPadKeys(keys);
 }
 
 }  // namespace
+
+void BindActionKeys(const std::array<std::array<int, 2>, 4>& keys) {
+    boundTo.fill(-1);
+    for (size_t action = 0; action < keys.size(); ++action) {
+        for (int scancode : keys[action]) {
+            if (scancode > 0 && static_cast<size_t>(scancode) < boundTo.size()) {
+                boundTo[static_cast<size_t>(scancode)] = static_cast<signed char>(action);
+            }
+        }
+    }
+}
+
+int GameCodeOf(SDL_Scancode scancode) {
+    const auto index = static_cast<size_t>(scancode);
+    if (index < boundTo.size() && boundTo[index] >= 0) {
+        return ActionCodes[static_cast<size_t>(boundTo[index])];
+    }
+    const int code = DirectInputCodeOf(scancode);
+    return std::find(ActionCodes.begin(), ActionCodes.end(), code) == ActionCodes.end() ? code : 0;
+}
 
 int DirectInputCodeOf(SDL_Scancode scancode) {
     if (scancode >= 0 && static_cast<size_t>(scancode) < std::size(MainTable)) {

@@ -4,9 +4,10 @@
 //
 // State, one object a file:
 //   sound.cpp    the mixer, the sounds and their instances, the track playing
-//   mute.cpp     the mute and the master volume it replaced
+//   mute.cpp     the mute and the music's and effects' volumes
 //   limiter.cpp  the limiter's gain
-//   pause.cpp    none of its own: the mixer keeps what is paused
+//   pause.cpp    why every sound is paused now (the background, the settings screen)
+//   settings_sound.cpp  the settings screen's sample effect
 #ifndef NIKU_PLATFORM_SDL_SOUND_SOUND_H
 #define NIKU_PLATFORM_SDL_SOUND_SOUND_H
 
@@ -60,10 +61,13 @@ void QuietenAudioLibrary();
 
 // ---- mute.cpp -------------------------------------------------------------
 
-// Applies the mute kept in the settings (after the mixer is open).
+// Applies the mute and the volumes kept in the settings (after the mixer is open).
 void StartMute();
 // Mutes or unmutes every sound at once, and keeps the choice in the settings.
 void ToggleMute();
+// Sets the music's and the effects' volumes (0 to VolumeSteps), heard at
+// once (silent still while muted); the caller keeps them in the settings.
+void SetVolumes(int music, int effects);
 // Gives the mixer back its own volume (before it closes).
 void EndMute();
 // True while the sound is muted.
@@ -71,9 +75,23 @@ bool SoundMuted();
 
 // ---- pause.cpp ------------------------------------------------------------
 
-// Pauses every sound where it is (true) or lets it go on from there (false):
-// the game standing still in the background is silent.
+// Pauses every sound where it is while the game stands still in the
+// background (true), and lets it go on from there (false) unless the
+// settings screen still holds it.
 void PauseSound(bool paused);
+// The same for the settings screen: every sound pauses while it is open.
+void PauseSoundForSettings(bool paused);
+
+// ---- settings_sound.cpp ---------------------------------------------------
+
+// Pauses every sound playing (the music and the effects) where it is, or
+// lets them go on; a sample effect still playing stops first.
+void PauseGameSound(bool paused);
+// Plays a short sample effect at the effects' volume (a fresh start cuts
+// the one before).
+void PlayEffectSample();
+// Frees the sample effect (before the mixer closes).
+void EndEffectSample();
 
 }  // namespace sdl
 
