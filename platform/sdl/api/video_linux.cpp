@@ -42,11 +42,11 @@ bool StartVideo(std::string& reason) {
     // The game's frames are a 640 x 480 picture of copies and blends, drawn
     // by SDL's blitter on surfaces. On the software path (display/present.cpp)
     // they are shown through the window's plain framebuffer (MIT-SHM under
-    // X11): about half a millisecond a frame, and no OpenGL driver loaded
-    // (tens of megabytes, and without a graphics card a software rasteriser
-    // slower than the blitter). The accelerated path makes a renderer of its
-    // own and never asks for that framebuffer. SDL_FRAMEBUFFER_ACCELERATION
-    // in the environment still decides.
+    // X11): about half a millisecond a frame, not through SDL's own
+    // renderer (which, without a graphics card, would be a software
+    // rasteriser slower than the blitter). The accelerated path makes a
+    // renderer of its own and never asks for that framebuffer.
+    // SDL_FRAMEBUFFER_ACCELERATION in the environment still decides.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
