@@ -176,8 +176,6 @@ TEST(SettingsText, WrittenTextReadsBackTheSame) {
     }
 }
 
-// Starts the platform on the dummy driver (a 1024 x 768 desktop) with a
-// settings file of the test's choosing.
 // A key given to an action in the settings screen: taken from any other
 // action, which keeps its other key; the platform's own keys refused.
 TEST(SettingsText, AKeyGivenToAnActionLeavesTheOtherItsSecondKey) {
