@@ -9,7 +9,7 @@
 //
 // Where the browser keeps nothing for the page (storage turned off), the
 // game plays on and says once, on the page, that a record lasts only until
-// the page closes. A write-through that fails is tried once more on a new
+// the page closes. A write-through that fails is retried once on a new
 // connection to the store (clearing the site's storage while the page is
 // open closes the old one; the new one makes the store afresh and writes
 // every file into it); when that fails too (storage refused or full), the

@@ -82,20 +82,26 @@ static_assert(std::size(MainTable) == SDL_SCANCODE_F15 + 1);
 // with SDL_PushEvent (tests, automation), which SDL's state never sees.
 std::array<bool, SDL_NUM_SCANCODES> heldByEvents{};
 
-// Keys whose press the window took (F11, Alt+Enter), until released.
+// Keys whose press the window or the settings screen took (F11, Alt+Enter,
+// F1, the screen's own keys), until released.
 std::array<bool, SDL_NUM_SCANCODES> hidden{};
 
 // Keys pressed since the last ReadKeys, by scancode (see the top of the file).
 std::array<bool, SDL_NUM_SCANCODES> pressedSinceRead{};
 
+// True when the scancode can count for the game at all: not the mute key,
+// nor a key hidden from it.
+bool CountsForGame(SDL_Scancode scancode) {
+    const auto index = static_cast<size_t>(scancode);
+    return scancode != MuteScancode && index < hidden.size() && !hidden[index];
+}
+
 // True while the scancode is held (see ScancodeHeld), by SDL's keyboard
 // state `keys` of `count` scancodes.
 bool HeldIn(const Uint8* keys, int count, SDL_Scancode scancode) {
     const auto index = static_cast<size_t>(scancode);
-    if (scancode == MuteScancode || index >= hidden.size() || hidden[index]) {
-        return false;
-    }
-    return (static_cast<int>(scancode) < count && keys[scancode] != 0) || heldByEvents[index];
+    return CountsForGame(scancode) &&
+           ((static_cast<int>(scancode) < count && keys[scancode] != 0) || heldByEvents[index]);
 }
 
 // The actions' codes, in the order of BindActionKeys.
@@ -115,9 +121,8 @@ std::array<signed char, SDL_NUM_SCANCODES> boundTo = [] {
 // True while the scancode is held, or when it was pressed since the last
 // ReadKeys (and the press was the game's).
 bool HeldOrPressedIn(const Uint8* keys, int count, SDL_Scancode scancode) {
-    const auto index = static_cast<size_t>(scancode);
     return HeldIn(keys, count, scancode) ||
-           (index < pressedSinceRead.size() && pressedSinceRead[index] && !hidden[index] && scancode != MuteScancode);
+           (CountsForGame(scancode) && pressedSinceRead[static_cast<size_t>(scancode)]);
 }
 
 // Sets keys[code] for all 256 codes from what is held and what was pressed
@@ -132,7 +137,8 @@ void CollectKeys(unsigned char* keys) {
             keys[code] = 1;
         }
     }
-    for (const auto& [scancode, code] : OtherTable) {
+    for (const auto& other : OtherTable) {
+        const SDL_Scancode scancode = other.first;
         const int gameCode = GameCodeOf(scancode);
         if (gameCode != 0 && HeldOrPressedIn(state, count, scancode)) {
             keys[gameCode] = 1;
