@@ -29,16 +29,20 @@ struct WindowState {
 
 WindowState state;
 
-bool FullScreenNow() {
+}  // namespace
+
+bool WindowFullScreenNow() {
     return state.window != nullptr &&
            (state.screenSized || (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN) != 0 ||
             WindowManagerMadeFullScreen(state.window));
 }
 
+namespace {
+
 // Notes the window's size and place, when it shows them as a plain window.
 void KeepPlainGeometry() {
     const Uint32 flags = SDL_GetWindowFlags(state.window);
-    if ((flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0 || FullScreenNow()) {
+    if ((flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0 || WindowFullScreenNow()) {
         return;
     }
     SDL_GetWindowPosition(state.window, &state.plain.x, &state.plain.y);
@@ -109,7 +113,7 @@ SDL_Rect OnTheDisplays(const WindowSettings& settings) {
 // and SDL knows where the window manager put it and how large its frame
 // is, a window away from its place is moved back, frame and all.
 void PutBackInPlace() {
-    if (FullScreenNow() || (SDL_GetWindowFlags(state.window) & SDL_WINDOW_MAXIMIZED) != 0) {
+    if (WindowFullScreenNow() || (SDL_GetWindowFlags(state.window) & SDL_WINDOW_MAXIMIZED) != 0) {
         return;
     }
     SDL_PumpEvents();
@@ -122,7 +126,7 @@ void PutBackInPlace() {
 }
 
 void ShowPointer() {
-    SDL_ShowCursor(FullScreenNow() ? SDL_DISABLE : SDL_ENABLE);
+    SDL_ShowCursor(WindowFullScreenNow() ? SDL_DISABLE : SDL_ENABLE);
 }
 
 // The window moved and sized to cover the display it is on.
@@ -223,7 +227,7 @@ void KeepWindowSettings() {
     Settings& settings = KeptSettings();
     settings.hasWindow = true;
     settings.window = state.plain;
-    settings.window.fullScreen = FullScreenNow();
+    settings.window.fullScreen = WindowFullScreenNow();
     StoreKeptSettings();
 }
 
@@ -234,15 +238,11 @@ void DestroyGameWindow() {
     }
 }
 
-bool WindowFullScreenNow() {
-    return FullScreenNow();
-}
-
 void ToggleFullScreen() {
     if (state.window == nullptr) {
         return;
     }
-    const bool leaving = FullScreenNow();
+    const bool leaving = WindowFullScreenNow();
     if (NoWindowManager(state.window)) {
         ToggleScreenSized(leaving);
         return;
