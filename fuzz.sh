@@ -20,7 +20,6 @@ jobs=${FUZZ_JOBS:-2}
 NIKU_MORE_PACKAGES=$root/tools/fuzz-packages.txt "$root/tools/setup.sh" "$build" \
     -DNIKU_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++
 
-export LSAN_OPTIONS=suppressions=$root/fuzz/lsan_suppressions.txt
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
     for program in "$build"/fuzz/fuzz_*; do

@@ -46,11 +46,11 @@ private:
 // Runs iconv over the whole input. Input it cannot convert is replaced by the
 // given text, one bad character (as skip measures it) at a time, so that
 // conversion always ends.
-std::string Convert(const Converter& converter, std::string_view input, std::string_view replacement,
-                    size_t (*skip)(const char*, size_t)) {
-    std::string output;
+void Convert(const Converter& converter, std::string_view input, std::string_view replacement,
+             size_t (*skip)(const char*, size_t), std::string& output) {
+    output.clear();
     if (!converter.Opened()) {
-        return output;
+        return;
     }
     iconv_t cd = converter.Get();
     iconv(cd, nullptr, nullptr, nullptr, nullptr);  // from the initial state
@@ -71,19 +71,26 @@ std::string Convert(const Converter& converter, std::string_view input, std::str
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
         }
     }
-    return output;
 }
 
 }  // namespace
 
 std::string DecodeCp932(std::string_view cp932) {
+    std::string utf8;
+    DecodeCp932(cp932, utf8);
+    return utf8;
+}
+
+void DecodeCp932(std::string_view cp932, std::string& utf8) {
     thread_local const Converter decoder("UTF-8", "CP932");
-    return Convert(decoder, cp932, "\xEF\xBF\xBD", Cp932Skip);
+    Convert(decoder, cp932, "\xEF\xBF\xBD", Cp932Skip, utf8);
 }
 
 std::string EncodeCp932(std::string_view utf8) {
     thread_local const Converter encoder("CP932", "UTF-8");
-    return Convert(encoder, utf8, "?", Utf8Skip);
+    std::string cp932;
+    Convert(encoder, utf8, "?", Utf8Skip, cp932);
+    return cp932;
 }
 
 }  // namespace platform

@@ -11,6 +11,8 @@ namespace platform {
 // Decodes CP932 text to UTF-8. A byte sequence that is not CP932 becomes
 // U+FFFD, so a broken string still draws something instead of nothing.
 std::string DecodeCp932(std::string_view cp932);
+// The same into `utf8`, whose buffer is reused (no allocation once it is long enough).
+void DecodeCp932(std::string_view cp932, std::string& utf8);
 
 // Decodes a game path ("素材\back.png") to a UTF-8 file-system path
 // ("素材/back.png"). The backslash is turned into '/' only after decoding:

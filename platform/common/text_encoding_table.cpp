@@ -115,7 +115,12 @@ int Cp932Code(char32_t code) {
 
 std::string DecodeCp932(std::string_view cp932) {
     std::string out;
-    out.reserve(cp932.size() * 3 / 2);
+    DecodeCp932(cp932, out);
+    return out;
+}
+
+void DecodeCp932(std::string_view cp932, std::string& out) {
+    out.clear();
     for (std::size_t i = 0; i < cp932.size();) {
         const auto byte = static_cast<unsigned char>(cp932[i]);
         char16_t c = cp932::SingleByte[byte];
@@ -130,7 +135,6 @@ std::string DecodeCp932(std::string_view cp932) {
         AppendUtf8(out, c == cp932::NoCharacter ? Replacement : c);
         i += length;
     }
-    return out;
 }
 
 std::string EncodeCp932(std::string_view utf8) {

@@ -1,4 +1,4 @@
-# The SDL backend's own files for Linux: fontconfig for the faces, the XDG
+# The SDL backend's own files for Linux: Debian's font files for the faces, the XDG
 # folders and /proc for where the game's files are, flock for the lock,
 # ALSA's messages quietened, a display (X11 or Wayland) looked for before
 # video starts.
@@ -7,7 +7,6 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
-pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 find_package(Threads REQUIRED)
 set(platform_sdl_sdl_libraries
   PkgConfig::SDL2 PkgConfig::SDL2_IMAGE PkgConfig::SDL2_TTF PkgConfig::SDL2_MIXER Threads::Threads)
@@ -17,12 +16,12 @@ set(platform_sdl_target_sources
   api/window_system_linux.cpp
   display/present_device_linux.cpp
   display/refresh_none.cpp
-  draw/fonts_fontconfig.cpp
+  draw/fonts_system_linux.cpp
   files/folders_linux.cpp
   files/lock_linux.cpp
   sound/quiet_alsa_linux.cpp
 )
-set(platform_sdl_target_libraries PkgConfig::FONTCONFIG ${CMAKE_DL_LIBS})
+set(platform_sdl_target_libraries ${CMAKE_DL_LIBS})
 
 # The X11 extras: the keys held when the window gets the focus and the
 # window manager's own full screen.

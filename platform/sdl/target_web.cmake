@@ -1,6 +1,6 @@
 # The SDL backend's own files for the browser (emscripten): the canvas as
 # the display with no display server to look for, the faces shipped as
-# files beside the content (no fontconfig), the content preloaded by the
+# files beside the content, the content preloaded by the
 # page and the kept files on IndexedDB, a lock between tabs instead of
 # flock, and no X11.
 #
@@ -27,7 +27,6 @@ set(platform_sdl_target_sources
   api/window_system_web.cpp
   display/present_device_web.cpp
   display/refresh_web.cpp
-  draw/fonts_shipped.cpp
   draw/fonts_system_web.cpp
   files/folders_web.cpp
   files/lock_web.cpp

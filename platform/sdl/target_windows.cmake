@@ -1,6 +1,6 @@
 # The SDL backend's own files for Windows (MinGW-w64): the desktop as the
 # display with no display server to look for, the faces shipped as font
-# files beside the content (no fontconfig), the game's folders beside the
+# files beside the content (else Windows' own), the game's folders beside the
 # program or under %APPDATA% through the wide-character calls, a named mutex
 # for the lock, nothing to quieten, and no X11.
 #
@@ -29,7 +29,6 @@ set(platform_sdl_target_sources
   api/window_system_windows.cpp
   display/present_device_windows.cpp
   display/refresh_none.cpp
-  draw/fonts_shipped.cpp
   draw/fonts_system_windows.cpp
   files/folders_windows.cpp
   files/lock_windows.cpp

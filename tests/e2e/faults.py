@@ -90,13 +90,9 @@ def truncated_pictures_and_sounds_act_as_missing():
 
 @scenario
 def no_japanese_font_still_runs():
-    def empty_fontconfig(folder):
-        with open(os.path.join(folder, "fonts.conf"), "w") as f:
-            f.write('<?xml version="1.0"?>\n<fontconfig><cachedir>'
-                    + os.path.join(folder, "fc-cache") + '</cachedir></fontconfig>\n')
-
-    with Game(folder_setup=empty_fontconfig) as game:
-        game.env["FONTCONFIG_FILE"] = os.path.join(game.folder, "fonts.conf")
+    # The system's data folders hold no fonts (and the build ships none).
+    with Game(folder_setup=lambda folder: os.makedirs(os.path.join(folder, "no-fonts"))) as game:
+        game.env["XDG_DATA_DIRS"] = os.path.join(game.folder, "no-fonts")
         game.start()
         # The pictures show; the texts cannot (READY among them).
         game.wait_for_screen(screens.is_title, 5, "the title without fonts")
@@ -104,6 +100,8 @@ def no_japanese_font_still_runs():
         game.wait_for_screen(screens.is_play, 5, "the play field without fonts")
         time.sleep(3.0)
         check(game.running(), "the game runs on without fonts")
+        check("no font found" in game.stderr() and "fonts-noto-cjk" in game.stderr(),
+              f"without fonts, says so and what to install: stderr {game.stderr()!r}")
         quit_with_escape(game)
 
 

@@ -219,7 +219,7 @@ def debian_package():
 
         depends = run(["dpkg-deb", "-f", deb, "Depends"]).stdout
         names = {part.strip().split(" ")[0] for part in depends.split(",")}
-        for needed in ("fonts-noto-cjk", "fonts-mplus", "fonts-vlgothic", "libc6", "libfontconfig1"):
+        for needed in ("fonts-noto-cjk", "fonts-mplus", "fonts-vlgothic", "libc6"):
             check(needed in names, f"Depends lacks {needed}: {depends}")
         for library in ("libsdl2-2.0-0", "libsdl2-image-2.0-0", "libsdl2-mixer-2.0-0", "libsdl2-ttf-2.0-0"):
             check(library in names, f"Depends lacks {library}: {depends}")

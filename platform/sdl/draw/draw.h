@@ -1,13 +1,13 @@
 // Drawing into the back buffer with SDL's blits: PNG pictures (SDL2_image)
-// and texts (SDL2_ttf, with the game's faces found through fontconfig on
-// Linux, fonts_fontconfig.cpp, or among the font files shipped with the game
-// where there is no fontconfig). Calls nothing above it; below it the
+// and texts (SDL2_ttf, in the font files shipped with the game or the
+// system's own files of the same faces). Calls nothing above it; below it the
 // display's back buffer, and files/ to read the files.
 //
 // State, one object a file:
 //   pictures.cpp  the pictures loaded, by handle, and their stretched copies
 //   text.cpp      the fonts, the default font, the text cache and its counters
-//   fonts_*.cpp   the faces resolved for the game's face names
+//   fonts.cpp     the faces found for the game's face names
+//   text_face.cpp the fonts opened
 #ifndef NIKU_PLATFORM_SDL_DRAW_DRAW_H
 #define NIKU_PLATFORM_SDL_DRAW_DRAW_H
 

@@ -1,70 +1,44 @@
-// Internal to the SDL backend: font faces. Maps the face names the game uses
-// (Windows fonts) to installed Japanese faces (fontconfig, or the faces
-// shipped with the game), and finds a fallback face for characters a face
-// lacks (SDL2_ttf has no glyph fallback).
+// Internal to the SDL backend: font faces. Each face name the game uses (a
+// Windows face) stands for one of three Japanese faces, a font file shipped
+// in fonts/ or, where that file is missing, the system's own
+// (fonts_system_<target>.cpp). SDL2_ttf has no glyph fallback: the faces
+// are also the ones a text its own face cannot draw goes to.
 #ifndef NIKU_PLATFORM_SDL_DRAW_FONTS_H
 #define NIKU_PLATFORM_SDL_DRAW_FONTS_H
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sdl {
 
-// One face inside an installed font file.
+// One face inside a font file.
 struct FaceFile {
-    std::string path;    // the font file (.ttf, .otf or .ttc)
+    std::string path;    // the font file (.ttf, .otf or .ttc); empty: none found
     int index = 0;       // the face inside the file (a .ttc holds several)
-    std::string family;  // fontconfig's family name, for messages and tests
-    bool operator==(const FaceFile&) const = default;
+    std::string family;  // the face's family name, for messages and tests
 };
 
 // ---- fonts.cpp ------------------------------------------------------------
 
-// The installed face that stands in for the game's face name (UTF-8): the
-// table of known Windows faces first, then the name itself, then any
-// Japanese sans face. Resolved once per name; empty path when the machine has
-// no font at all.
-const FaceFile& ResolveFace(const std::string& faceName);
-// An installed face that provides every one of the code points (preferring
-// Japanese sans faces near the given weight), or an empty path.
-FaceFile FaceCovering(const std::u32string& codePoints, int weight);
-// The weight (on fontconfig's scale) the face name asks for, so that a
-// fallback looks alike.
-int FaceWeight(const std::string& faceName);
-// Forgets every resolution (at EndPlatform).
+// The face that stands for the game's face name (UTF-8), found once and
+// kept till ForgetFaces; an empty path when the machine has none of it.
+const FaceFile& ResolveFace(std::string_view faceName);
+// The three faces, nearest in weight to the name's own first: those a text
+// its face cannot draw whole tries, in order.
+std::array<const FaceFile*, 3> FacesNearest(std::string_view faceName);
+// Forgets the faces found (at EndPlatform).
 void ForgetFaces();
 
-// ---- fonts_<how>.cpp: fontconfig, or the faces shipped with the game --------
+// ---- fonts_system_<target>.cpp -------------------------------------------
 
-// What the known face names stand for.
-enum class FaceKind {
-    Sans,                // a clean sans (メイリオ)
-    Display,             // a heavy display face (HGP創英ﾌﾟﾚｾﾞﾝｽEB)
-    Gothic,              // a gothic like Windows' default (ＭＳ ゴシック)
-    ProportionalGothic,  // the same with proportional widths
-    Serif,               // a mincho
-    Unknown,             // a name outside the table
-};
-// Weights on fontconfig's scale (FC_WEIGHT_REGULAR, FC_WEIGHT_BLACK).
-constexpr int RegularWeight = 80;
-constexpr int BlackWeight = 210;
-// The face of this system for the name, of its kind, at the weight.
-FaceFile FindFace(const std::string& faceName, FaceKind kind, int weight);
-// A face of this system that has every one of the code points, or none.
-FaceFile FindCovering(const std::u32string& codePoints, int weight);
-// Releases what the search holds (fontconfig's configuration).
-void EndFaceSearch();
-
-// What the player can do when no face is found at all, for the line said at
-// start-up: each system's own advice.
-std::string MissingFontsAdvice();
-
-// ---- fonts_system_<target>.cpp, for fonts_shipped.cpp ----------------------
-
-// The faces the system itself has that stand in for a shipped font file
-// missing from fonts/ (named as in fonts/), best first: on Windows its
-// Japanese faces in the Windows fonts folder; none in a browser.
+// The system's own faces that stand in for a font file missing from fonts/
+// (named as in fonts/), best first.
 std::vector<FaceFile> SystemFacesFor(const std::string& shippedFile);
+// What the player can do when no face is found at all, for the line said at
+// start-up.
+std::string MissingFontsAdvice();
 
 }  // namespace sdl
 

@@ -50,6 +50,7 @@ struct TextState {
     int defaultFontId = -1;                      // interned id of defaultFont
     std::vector<FontSpec> fontsById;             // interned font id (for cache keys) -> font
     std::vector<CachedText> cache;               // TextCacheCapacity entries once started
+    std::string utf8;                            // the text being rendered, decoded (its buffer kept)
     std::uint64_t draws = 0;                     // texts drawn so far
     TextCacheCounters counters;                  // hits, misses, opens
     bool started = false;                        // TTF_Init done
@@ -67,12 +68,13 @@ int InternFont(const FontSpec& spec) {
 
 // Renders the text (CP932) with the font in the colour (null: nothing shows).
 SDL_Surface* Render(const FontSpec& spec, std::string_view cp932, unsigned int color) {
-    const std::string utf8 = platform::DecodeCp932(std::string(cp932));
+    std::string& utf8 = text.utf8;
+    platform::DecodeCp932(cp932, utf8);
     if (utf8.empty()) {
         return nullptr;
     }
     const TextFace choice = ChooseTextFace(spec.face, spec.size, utf8);
-    TTF_Font* font = OpenFont(choice.face, spec.size, !spec.antialiased, spec.italic);
+    TTF_Font* font = OpenFont(*choice.face, spec.size, !spec.antialiased, spec.italic);
     if (font == nullptr) {
         return nullptr;
     }
@@ -81,8 +83,8 @@ SDL_Surface* Render(const FontSpec& spec, std::string_view cp932, unsigned int c
     // Mono: 8-bit pixels with the background as the colour key. Smoothed:
     // ARGB, blended by SDL's run-length encoded blit (each channel moves
     // towards the text's by alpha / 256, rounded down).
-    SDL_Surface* surface = spec.antialiased ? TTF_RenderUTF8_Blended(font, choice.text.c_str(), colour)
-                                            : TTF_RenderUTF8_Solid(font, choice.text.c_str(), colour);
+    SDL_Surface* surface = spec.antialiased ? TTF_RenderUTF8_Blended(font, utf8.c_str(), colour)
+                                            : TTF_RenderUTF8_Solid(font, utf8.c_str(), colour);
     if (surface != nullptr && spec.antialiased) {
         SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
         SDL_SetSurfaceRLE(surface, 1);

@@ -9,16 +9,15 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace sdl {
 
-// How a text is drawn with a face: which face file renders it and whether
-// every character is then provided.
+// How a text is drawn with a face name.
 struct TextFace {
-    FaceFile face;                // the face that renders the text
-    std::string text;             // the UTF-8 text rendered (after substitutions)
-    bool fallback = false;        // the named face lacked glyphs: another face renders it
-    bool allProvided = false;     // the rendering face provides every character of text
+    const FaceFile* face = nullptr;  // the face that renders the text (kept by fonts.cpp)
+    bool fallback = false;           // the named face lacked glyphs: another face renders it
+    bool allProvided = false;        // the rendering face provides every character of the text
 };
 
 // The face at the size, mono-hinted or not, slanted or not: opened once and
@@ -29,8 +28,10 @@ std::uint64_t FontsOpened();
 // Closes every font opened.
 void CloseFonts();
 
-// Chooses the face for a UTF-8 text drawn with a face name (UTF-8) at a size.
-TextFace ChooseTextFace(const std::string& faceName, int size, const std::string& utf8Text);
+// Chooses the face for a UTF-8 text drawn with a face name (UTF-8) at a
+// size; where the face has look-alikes of characters it lacks, they take
+// their place in `utf8Text`.
+TextFace ChooseTextFace(std::string_view faceName, int size, std::string& utf8Text);
 
 // Counters of the text cache since InitPlatform.
 struct TextCacheCounters {

@@ -1,39 +1,57 @@
 // The fonts opened, and how a text is drawn with a face name (text.h): in
 // the face the name resolves to when it has every character, with
 // look-alikes where it has only those, else in another face that has the
-// whole text (SDL2_ttf has no glyph fallback of its own).
+// whole text (SDL2_ttf has no glyph fallback of its own). Choosing takes
+// no allocation once its buffer has grown to the texts' length.
 #include "platform/sdl/draw/text.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <algorithm>
-#include <map>
-#include <tuple>
+#include <vector>
 
 namespace sdl {
 namespace {
 
-// The key of an open TTF_Font: face file, face index, size, mono hinting, italic.
-using OpenFontKey = std::tuple<std::string, int, int, bool, bool>;
+// An open TTF_Font and what it was opened as.
+struct OpenedFont {
+    const FaceFile* face;
+    int size;
+    bool mono;
+    bool italic;
+    TTF_Font* font;  // null: it could not be opened
+};
 
 // Every TTF_Font opened, kept till the end, and how many were opened.
-std::map<OpenFontKey, TTF_Font*> openFonts;
+std::vector<OpenedFont> openFonts;
 std::uint64_t fontsOpened = 0;
 
-std::u32string ToUtf32(const std::string& utf8) {
-    char* out = SDL_iconv_string("UTF-32LE", "UTF-8", utf8.c_str(), utf8.size() + 1);
-    std::u32string codePoints = out != nullptr ? reinterpret_cast<const char32_t*>(out) : U"";
-    SDL_free(out);
-    return codePoints;
+// The text with look-alikes in place, before it takes the text's place.
+std::string substituted;
+
+// The code point at utf8[at] (valid UTF-8, as the game's decoded texts
+// are), with `at` moved past it.
+char32_t NextCodePoint(const std::string& utf8, size_t& at) {
+    const auto lead = static_cast<unsigned char>(utf8[at++]);
+    const int more = lead < 0xC0 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+    char32_t c = more == 0 ? lead : lead & (0x3F >> more);
+    for (int i = 0; i < more && at < utf8.size(); ++i) {
+        c = (c << 6) | (static_cast<unsigned char>(utf8[at++]) & 0x3F);
+    }
+    return c;
 }
 
-std::string ToUtf8(const std::u32string& codePoints) {
-    char* out = SDL_iconv_string("UTF-8", "UTF-32LE", reinterpret_cast<const char*>(codePoints.c_str()),
-                                 (codePoints.size() + 1) * sizeof(char32_t));
-    std::string utf8 = out != nullptr ? out : "";
-    SDL_free(out);
-    return utf8;
+void AppendUtf8(std::string& utf8, char32_t c) {
+    if (c < 0x80) {
+        utf8 += static_cast<char>(c);
+        return;
+    }
+    constexpr unsigned char Lead[] = {0, 0xC0, 0xE0, 0xF0};  // by the continuation bytes after it
+    const int more = c < 0x800 ? 1 : c < 0x10000 ? 2 : 3;
+    utf8 += static_cast<char>(Lead[more] | (c >> (6 * more)));
+    for (int i = more - 1; i >= 0; --i) {
+        utf8 += static_cast<char>(0x80 | ((c >> (6 * i)) & 0x3F));
+    }
 }
 
 // A character that looks the same, for faces that have only one of a pair.
@@ -60,15 +78,13 @@ bool Provided(TTF_Font* font, char32_t c) {
     return c < 0x20 || TTF_GlyphIsProvided32(font, static_cast<Uint32>(c)) != 0;
 }
 
-std::u32string Missing(TTF_Font* font, const std::u32string& codePoints) {
-    std::u32string missing;
-    for (char32_t c : codePoints) {
-        if (!Provided(font, c) && missing.find(c) == std::u32string::npos) {
-            missing.push_back(c);
+bool ProvidesAll(TTF_Font* font, const std::string& utf8) {
+    for (size_t at = 0; at < utf8.size();) {
+        if (!Provided(font, NextCodePoint(utf8, at))) {
+            return false;
         }
     }
-    std::sort(missing.begin(), missing.end());
-    return missing;
+    return true;
 }
 
 }  // namespace
@@ -77,9 +93,10 @@ TTF_Font* OpenFont(const FaceFile& face, int size, bool mono, bool italic) {
     if (face.path.empty()) {
         return nullptr;
     }
-    OpenFontKey key{face.path, face.index, size, mono, italic};
-    if (auto found = openFonts.find(key); found != openFonts.end()) {
-        return found->second;
+    for (const OpenedFont& open : openFonts) {
+        if (open.face == &face && open.size == size && open.mono == mono && open.italic == italic) {
+            return open.font;
+        }
     }
     TTF_Font* font = TTF_OpenFontIndex(face.path.c_str(), size, face.index);
     if (font != nullptr) {
@@ -89,7 +106,7 @@ TTF_Font* OpenFont(const FaceFile& face, int size, bool mono, bool italic) {
             TTF_SetFontStyle(font, TTF_STYLE_ITALIC);
         }
     }
-    openFonts.emplace(key, font);
+    openFonts.push_back(OpenedFont{&face, size, mono, italic, font});
     return font;
 }
 
@@ -98,54 +115,38 @@ std::uint64_t FontsOpened() {
 }
 
 void CloseFonts() {
-    for (auto& [key, font] : openFonts) {
-        if (font != nullptr) {
-            TTF_CloseFont(font);
+    for (const OpenedFont& open : openFonts) {
+        if (open.font != nullptr) {
+            TTF_CloseFont(open.font);
         }
     }
     openFonts.clear();
 }
 
-TextFace ChooseTextFace(const std::string& faceName, int size, const std::string& utf8Text) {
-    TextFace choice;
-    choice.face = ResolveFace(faceName);
-    choice.text = utf8Text;
-    TTF_Font* font = OpenFont(choice.face, size, false, false);
-    if (font == nullptr) {
-        return choice;
-    }
-    const std::u32string codePoints = ToUtf32(utf8Text);
-    std::u32string missing = Missing(font, codePoints);
-    if (missing.empty()) {
-        choice.allProvided = true;
+TextFace ChooseTextFace(std::string_view faceName, int size, std::string& utf8Text) {
+    TextFace choice{&ResolveFace(faceName)};
+    TTF_Font* font = OpenFont(*choice.face, size, false, false);
+    if (font == nullptr || ProvidesAll(font, utf8Text)) {
+        choice.allProvided = font != nullptr;
         return choice;
     }
     // Look-alikes the face has (the wave dash for the fullwidth tilde).
-    std::u32string substituted = codePoints;
-    for (char32_t& c : substituted) {
-        if (!Provided(font, c)) {
-            char32_t alike = LookAlike(c);
-            if (alike != 0 && Provided(font, alike)) {
-                c = alike;
-            }
-        }
+    substituted.clear();
+    for (size_t at = 0; at < utf8Text.size();) {
+        const char32_t c = NextCodePoint(utf8Text, at);
+        const char32_t alike = Provided(font, c) ? 0 : LookAlike(c);
+        AppendUtf8(substituted, alike != 0 && Provided(font, alike) ? alike : c);
     }
-    if (Missing(font, substituted).empty()) {
-        choice.text = ToUtf8(substituted);
+    if (ProvidesAll(font, substituted)) {
+        utf8Text.swap(substituted);
         choice.allProvided = true;
         return choice;
     }
     // Another face that has every character of the text draws it whole.
-    std::u32string all = codePoints;
-    std::sort(all.begin(), all.end());
-    all.erase(std::unique(all.begin(), all.end()), all.end());
-    all.erase(std::remove_if(all.begin(), all.end(), [](char32_t c) { return c < 0x20; }), all.end());
-    FaceFile covering = FaceCovering(all, FaceWeight(faceName));
-    if (!covering.path.empty()) {
-        if (TTF_Font* other = OpenFont(covering, size, false, false); other != nullptr) {
-            choice.face = covering;
-            choice.fallback = true;
-            choice.allProvided = Missing(other, codePoints).empty();
+    for (const FaceFile* other : FacesNearest(faceName)) {
+        TTF_Font* otherFont = OpenFont(*other, size, false, false);
+        if (other != choice.face && otherFont != nullptr && ProvidesAll(otherFont, utf8Text)) {
+            return TextFace{other, true, true};
         }
     }
     return choice;

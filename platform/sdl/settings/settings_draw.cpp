@@ -27,13 +27,13 @@ constexpr int NameX = 92;
 constexpr int ValueX = 320;
 
 // Draws the UTF-8 text with its top-left corner at (x, y).
-void DrawLine(SDL_Surface* target, int x, int y, const std::string& utf8, SDL_Color colour) {
+void DrawLine(SDL_Surface* target, int x, int y, std::string utf8, SDL_Color colour) {
     if (utf8.empty()) {
         return;
     }
     const TextFace choice = ChooseTextFace(FaceName, TextSize, utf8);
-    TTF_Font* font = OpenFont(choice.face, TextSize, false, false);
-    SDL_Surface* text = font != nullptr ? TTF_RenderUTF8_Blended(font, choice.text.c_str(), colour) : nullptr;
+    TTF_Font* font = OpenFont(*choice.face, TextSize, false, false);
+    SDL_Surface* text = font != nullptr ? TTF_RenderUTF8_Blended(font, utf8.c_str(), colour) : nullptr;
     if (text != nullptr) {
         SDL_Rect at{x, y, text->w, text->h};
         SDL_BlitSurface(text, nullptr, target, &at);

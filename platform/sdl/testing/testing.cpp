@@ -117,8 +117,9 @@ ResolvedFace ResolveFace(const char* cp932Face) {
 }
 
 TextFaceReport FaceForText(const char* cp932Face, int size, const char* cp932Text) {
-    sdl::TextFace choice = sdl::ChooseTextFace(DecodeCp932(cp932Face), size, DecodeCp932(cp932Text));
-    return TextFaceReport{Convert(choice.face), choice.text, choice.fallback, choice.allProvided};
+    std::string text = DecodeCp932(cp932Text);
+    sdl::TextFace choice = sdl::ChooseTextFace(DecodeCp932(cp932Face), size, text);
+    return TextFaceReport{Convert(*choice.face), text, choice.fallback, choice.allProvided};
 }
 
 TextCacheStats TextCache() {

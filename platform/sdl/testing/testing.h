@@ -59,7 +59,7 @@ std::string AudioDriver();
 struct ResolvedFace {
     std::string path;    // font file
     int index = 0;       // face index inside the file
-    std::string family;  // fontconfig family
+    std::string family;  // the face's family name
 };
 ResolvedFace ResolveFace(const char* cp932Face);
 
