@@ -1,9 +1,9 @@
-// Gamepads on the SDL backend: pads of SDL's virtual joystick driver, given a
-// mapping as SDL's own list of pads gives a real one, read through the
-// keyboard calls the game makes.
+// Gamepads on the SDL backend, what each pad's buttons and axes hold: the
+// mapping of a pad's controls to the game's keys, the stick's presses, short
+// taps, a key and a button together, and mappings from the environment.
 #include "platform/platform.h"
 #include "platform/sdl/testing/testing.h"
-#include "tests/platform/sdl_test_support.h"
+#include "tests/platform/sdl_gamepad_support.h"
 
 #include <SDL.h>
 
@@ -13,122 +13,17 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using platform::sdl_testing::OpenPadCount;
-
-// The joystick's buttons and axes in SDL's own controller order: button i is
-// SDL_GameControllerButton i, axis i is SDL_GameControllerAxis i.
-constexpr int PadButtons = SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1;
-constexpr int PadAxes = SDL_CONTROLLER_AXIS_MAX;
-
-SDL_VirtualJoystickDesc PadDescription() {
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;  // a joystick SDL knows nothing of by itself
-    desc.naxes = PadAxes;
-    desc.nbuttons = PadButtons;
-    // A vendor and product make the GUID that mappings name (SDL does not
-    // match mappings to a virtual joystick named only by its name).
-    desc.vendor_id = 0x1209;
-    desc.product_id = 0x4e4d;
-    desc.name = "Test pad";
-    return desc;
-}
-
-// "<guid>,Test pad," followed by the given layout.
-std::string Mapping(SDL_JoystickGUID guid, const std::string& layout) {
-    std::array<char, 33> text{};
-    SDL_JoystickGetGUIDString(guid, text.data(), static_cast<int>(text.size()));
-    return std::string(text.data()) + ",Test pad," + layout;
-}
-
-// The controller order, spelled as a mapping ("a:b0,b:b1,...").
-std::string StandardLayout() {
-    std::string layout;
-    for (int button = 0; button < PadButtons; ++button) {
-        layout += std::string(SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button))) +
-                  ":b" + std::to_string(button) + ",";
-    }
-    for (int axis = 0; axis < PadAxes; ++axis) {
-        layout += std::string(SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(axis))) + ":a" +
-                  std::to_string(axis) + ",";
-    }
-    return layout;
-}
-
-// One virtual pad, plugged in when made and pulled out when destroyed (or
-// by Unplug). Its buttons and axes change at the next event pump, as a real
-// pad's do; the game pumps once a frame, after the frame's wait, and each
-// change here is followed by such a pump.
-class VirtualPad {
-public:
-    // mapStandard: also hands SDL the standard layout for the pad's GUID.
-    explicit VirtualPad(bool mapStandard = true) {
-        SDL_VirtualJoystickDesc desc = PadDescription();
-        const int index = SDL_JoystickAttachVirtualEx(&desc);
-        EXPECT_GE(index, 0) << SDL_GetError();
-        joystick_ = SDL_JoystickOpen(index);
-        EXPECT_NE(joystick_, nullptr) << SDL_GetError();
-        if (mapStandard) {
-            EXPECT_GE(SDL_GameControllerAddMapping(Mapping(Guid(), StandardLayout()).c_str()), 0) << SDL_GetError();
-        }
-        platform::sdl_testing::HandlePendingEvents();
-    }
-    ~VirtualPad() { Unplug(); }
-    VirtualPad(const VirtualPad&) = delete;
-    VirtualPad& operator=(const VirtualPad&) = delete;
-
-    SDL_JoystickGUID Guid() const { return SDL_JoystickGetGUID(joystick_); }
-    void Button(int button, bool down) {
-        SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0);
-        platform::sdl_testing::HandlePendingEvents();
-    }
-    // The button alone, as the pad itself does, with nothing pumped: from
-    // another thread while the game waits.
-    void SetButton(int button, bool down) { SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0); }
-    void Axis(int axis, Sint16 value) {
-        SDL_JoystickSetVirtualAxis(joystick_, axis, value);
-        platform::sdl_testing::HandlePendingEvents();
-    }
-    void Unplug() {
-        if (joystick_ != nullptr) {
-            // Detached by its device index, which moves as other pads come and go.
-            const SDL_JoystickID id = SDL_JoystickInstanceID(joystick_);
-            for (int index = 0; index < SDL_NumJoysticks(); ++index) {
-                if (SDL_JoystickGetDeviceInstanceID(index) == id) {
-                    EXPECT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
-                }
-            }
-            SDL_JoystickClose(joystick_);
-            joystick_ = nullptr;
-            platform::sdl_testing::HandlePendingEvents();
-        }
-    }
-
-private:
-    SDL_Joystick* joystick_ = nullptr;  // the test's own handle, to move its buttons and axes
-};
-
-// The keys ReadKeyboardState reports held, as codes.
-std::vector<int> HeldKeys() {
-    std::array<unsigned char, KeyCount> keys{};
-    EXPECT_EQ(ReadKeyboardState(keys.data()), 0);
-    std::vector<int> held;
-    for (int code = 0; code < KeyCount; ++code) {
-        EXPECT_LE(keys[static_cast<size_t>(code)], 1) << code;
-        if (keys[static_cast<size_t>(code)] != 0) {
-            held.push_back(code);
-        }
-    }
-    return held;
-}
-
-using Keys = std::vector<int>;
-
-class GamepadTest : public sdltest::PlatformTest {};
+using sdltest::GamepadTest;
+using sdltest::HeldKeys;
+using sdltest::Keys;
+using sdltest::Mapping;
+using sdltest::VirtualPad;
 
 TEST_F(GamepadTest, EachButtonAndAxisHoldsItsKeyOrNone) {
     struct Case {
@@ -274,20 +169,6 @@ TEST_F(GamepadTest, APressOverBeforeTheReadReadsAsHeldOnce) {
     }
 }
 
-TEST_F(GamepadTest, APadPulledOutWhileHeldLeavesNothingHeld) {
-    VirtualPad pad;
-    pad.Button(SDL_CONTROLLER_BUTTON_A, true);
-    pad.Button(SDL_CONTROLLER_BUTTON_BACK, true);
-    pad.Axis(SDL_CONTROLLER_AXIS_LEFTY, 32767);
-    EXPECT_EQ(HeldKeys(), (Keys{KeyEscape, KeyEnter, KeyDown}));
-    pad.Unplug();
-    EXPECT_EQ(HeldKeys(), Keys{});
-    for (int key : {KeyUp, KeyDown, KeyEnter, KeyEscape}) {
-        EXPECT_EQ(IsKeyHeld(key), 0) << key;
-    }
-    EXPECT_EQ(OpenPadCount(), 0);
-}
-
 TEST_F(GamepadTest, AKeyAndAButtonHeldTogetherAreOneHeldKey) {
     VirtualPad pad;
     auto pushEnter = [](bool down) {
@@ -306,31 +187,6 @@ TEST_F(GamepadTest, AKeyAndAButtonHeldTogetherAreOneHeldKey) {
     pushEnter(false);
     EXPECT_EQ(HeldKeys(), Keys{});
     EXPECT_EQ(IsKeyHeld(KeyEnter), 0);
-}
-
-TEST_F(GamepadTest, PadsPluggedInDuringPlayPlayTogether) {
-    // A few frames with no pad at all, then one pad, then a second.
-    for (int frame = 0; frame < 3; ++frame) {
-        EXPECT_EQ(HeldKeys(), Keys{});
-        EXPECT_EQ(FlipBackBuffer(), 0);
-    }
-    VirtualPad first;
-    first.Axis(SDL_CONTROLLER_AXIS_LEFTY, 32767);
-    EXPECT_EQ(HeldKeys(), Keys{KeyDown});
-    VirtualPad second;
-    second.Button(SDL_CONTROLLER_BUTTON_START, true);
-    EXPECT_EQ(HeldKeys(), (Keys{KeyEnter, KeyDown}));
-    EXPECT_EQ(OpenPadCount(), 2);
-    // The same key on both pads is one held key, held until both let go.
-    first.Button(SDL_CONTROLLER_BUTTON_A, true);
-    EXPECT_EQ(HeldKeys(), (Keys{KeyEnter, KeyDown}));
-    second.Button(SDL_CONTROLLER_BUTTON_START, false);
-    EXPECT_EQ(IsKeyHeld(KeyEnter), 1);
-    // Pulling one out leaves the other playing.
-    second.Button(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
-    first.Unplug();
-    EXPECT_EQ(HeldKeys(), Keys{KeyUp});
-    EXPECT_EQ(OpenPadCount(), 1);
 }
 
 TEST_F(GamepadTest, AButtonTappedDuringTheWaitForAnyKeyEndsIt) {
@@ -357,23 +213,6 @@ TEST_F(GamepadTest, AButtonTappedDuringTheWaitForAnyKeyEndsIt) {
     waitEnded = true;
     player.join();
     EXPECT_FALSE(enterPushed) << "the tap on the pad did not end the wait";
-}
-
-TEST_F(GamepadTest, APadPluggedInBeforeTheStartPlays) {
-    EndPlatform();
-    started_ = false;
-    ASSERT_EQ(SDL_Init(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
-    {
-        VirtualPad pad;
-        ASSERT_EQ(InitPlatform(), 0);
-        started_ = true;
-        EXPECT_EQ(OpenPadCount(), 1);
-        pad.Button(SDL_CONTROLLER_BUTTON_BACK, true);
-        EXPECT_EQ(HeldKeys(), Keys{KeyEscape});
-        EXPECT_EQ(OpenPadCount(), 1);  // its arrival event found it open
-        pad.Button(SDL_CONTROLLER_BUTTON_BACK, false);
-    }
-    EXPECT_EQ(HeldKeys(), Keys{});
 }
 
 TEST_F(GamepadTest, MappingsFromTheEnvironmentAreUsed) {
