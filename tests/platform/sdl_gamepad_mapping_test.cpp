@@ -16,14 +16,10 @@
 #include <utility>
 #include <vector>
 
+namespace sdltest {
 namespace {
 
 using platform::sdl_testing::OpenPadCount;
-using sdltest::GamepadTest;
-using sdltest::HeldKeys;
-using sdltest::Keys;
-using sdltest::Mapping;
-using sdltest::VirtualPad;
 
 TEST_F(GamepadTest, EachButtonAndAxisHoldsItsKeyOrNone) {
     struct Case {
@@ -253,3 +249,4 @@ TEST_F(GamepadTest, MappingsFromTheEnvironmentAreUsed) {
 }
 
 }  // namespace
+}  // namespace sdltest

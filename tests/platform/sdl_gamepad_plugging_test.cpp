@@ -6,13 +6,10 @@
 
 #include <SDL.h>
 
+namespace sdltest {
 namespace {
 
 using platform::sdl_testing::OpenPadCount;
-using sdltest::GamepadTest;
-using sdltest::HeldKeys;
-using sdltest::Keys;
-using sdltest::VirtualPad;
 
 TEST_F(GamepadTest, APadPulledOutWhileHeldLeavesNothingHeld) {
     VirtualPad pad;
@@ -71,3 +68,4 @@ TEST_F(GamepadTest, APadPluggedInBeforeTheStartPlays) {
 }
 
 }  // namespace
+}  // namespace sdltest

@@ -1,108 +1,23 @@
-// Text on the SDL backend: faces resolved to installed Japanese faces, every
-// character of the game's texts provided, formatting, smoothing and the cache.
+// Text on the SDL backend, drawn: formatting, where a text stands, smoothing
+// and colour, and every text of the game exactly as SDL2_ttf rasterises it.
 #include "platform/platform.h"
 #include "platform/sdl/testing/testing.h"
-#include "tests/platform/sdl_test_support.h"
-#include "platform/sdl/draw/text.h"
+#include "tests/platform/sdl_text_support.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
+namespace sdltest {
 namespace {
 
 using platform::sdl_testing::FaceForText;
 using platform::sdl_testing::ReadBackBufferPixels;
-using platform::sdl_testing::TextCache;
 using platform::sdl_testing::TextFaceReport;
-using sdltest::Cp932;
-
-const std::string Meiryo = "メイリオ";
-const std::string Heavy = "HGP創英ﾌﾟﾚｾﾞﾝｽEB";
-const std::string Gothic = "ＭＳ ゴシック";
-
-class TextTest : public sdltest::PlatformTest {};
-
-int LitPixels(const std::vector<std::uint32_t>& pixels) {
-    int lit = 0;
-    for (std::uint32_t pixel : pixels) {
-        lit += pixel != 0 ? 1 : 0;
-    }
-    return lit;
-}
-
-void ExpectProvided(const std::string& face, int size, const std::string& text) {
-    auto report = FaceForText(Cp932(face).c_str(), size, Cp932(text).c_str());
-    EXPECT_TRUE(report.allProvided) << face << " lacks a glyph of " << text << " (face "
-                                    << report.face.path << ")";
-    EXPECT_FALSE(report.face.path.empty());
-}
-
-TEST_F(TextTest, KnownFacesResolveToInstalledJapaneseFamilies) {
-    auto meiryo = platform::sdl_testing::ResolveFace(Cp932(Meiryo).c_str());
-    auto heavy = platform::sdl_testing::ResolveFace(Cp932(Heavy).c_str());
-    auto gothic = platform::sdl_testing::ResolveFace(Cp932(Gothic).c_str());
-    EXPECT_FALSE(meiryo.path.empty());
-    EXPECT_FALSE(heavy.path.empty());
-    EXPECT_FALSE(gothic.path.empty());
-    // With the packages of tools/packages-play.txt installed, the chosen families.
-    if (meiryo.path.find("NotoSansCJK") != std::string::npos) {
-        EXPECT_EQ(meiryo.family, "Noto Sans CJK JP");
-        EXPECT_NE(meiryo.path.find("Regular"), std::string::npos) << meiryo.path;
-    }
-    if (heavy.path.find("mplus") != std::string::npos) {
-        EXPECT_NE(heavy.path.find("Mplus1-Black"), std::string::npos) << heavy.path;
-    }
-    if (gothic.path.find("VL-") != std::string::npos || gothic.path.find("japanese-gothic") != std::string::npos) {
-        EXPECT_EQ(gothic.family, "VL Gothic");
-    }
-    EXPECT_NE(meiryo.path, heavy.path) << "the heavy face differs from the clean sans";
-}
-
-// Every text of the game's sources, one a line, as tools/fonts/game_texts.py
-// wrote them at build time (a newline inside a text written as \\n): the
-// list the shipped font subsets are made from, so the two cannot drift.
-std::vector<std::string> GameTexts() {
-    std::ifstream file(NIKU_GAME_TEXTS);
-    std::vector<std::string> texts;
-    for (std::string line; std::getline(file, line);) {
-        for (std::size_t at = line.find("\\n"); at != std::string::npos; at = line.find("\\n")) {
-            texts.push_back(line.substr(0, at));
-            line.erase(0, at + 2);
-        }
-        texts.push_back(line);
-    }
-    return texts;
-}
-
-TEST_F(TextTest, EveryCharacterOfTheGamesTextsIsProvided) {
-    std::vector<std::string> texts = GameTexts();
-    ASSERT_GT(texts.size(), 20u) << "the game's texts were not read from " << NIKU_GAME_TEXTS;
-    // What the formats put in: figures, signs and spaces.
-    texts.push_back("0123456789 +-");
-    // Each text in each of the game's faces, at the sizes it draws them: the
-    // face, a look-alike it has, or a face that has the whole text draws it.
-    for (const std::string& text : texts) {
-        for (const std::string& face : {Heavy, Meiryo, Gothic}) {
-            for (int size : {16, 20, 30, 40, 50}) {
-                ExpectProvided(face, size, text);
-            }
-        }
-    }
-}
-
-TEST_F(TextTest, FullwidthTildeIsDrawnAsWaveDashWhereTheFaceHasOnlyThat) {
-    auto report = FaceForText(Cp932(Heavy).c_str(), 50, Cp932("～　R E A D Y　～").c_str());
-    ASSERT_TRUE(report.allProvided);
-    // CP932 0x8160 decodes to U+FF5E; either the face has it or it draws U+301C.
-    EXPECT_TRUE(report.utf8Text == "～　R E A D Y　～" || report.utf8Text == "〜　R E A D Y　〜")
-        << report.utf8Text;
-}
 
 TEST_F(TextTest, FormattedFourDigitSevenDrawsLikeThreeSpacesAndSeven) {
     int font = CreateFontToHandle(Cp932(Meiryo).c_str(), 40, -1, FontTypeAntialiased, -1, -1, 0, -1);
@@ -130,23 +45,6 @@ TEST_F(TextTest, FormattedFourDigitSevenDrawsLikeThreeSpacesAndSeven) {
             EXPECT_EQ(sdltest::PixelAt(defaultFormatted, x, y), 0u);
         }
     }
-}
-
-TEST_F(TextTest, AFaceNobodyHasStillDrawsJapaneseText) {
-    const std::string unknown = Cp932("存在しない書体");
-    int font = CreateFontToHandle(unknown.c_str(), 32, -1, FontTypeAntialiased, -1, -1, 0, -1);
-    ASSERT_GE(font, 0);
-    ClearBackBuffer();
-    ASSERT_EQ(DrawFormattedTextToHandle(0, 0, MakeColor(255, 255, 255), font, "%s",
-                                        Cp932("体重：日本語").c_str()), 0);
-    EXPECT_GT(LitPixels(ReadBackBufferPixels()), 200);
-    auto report = FaceForText(unknown.c_str(), 32, Cp932("体重：日本語").c_str());
-    EXPECT_TRUE(report.allProvided) << report.face.path;
-
-    SetDefaultFontFace(unknown.c_str(), -1);
-    ClearBackBuffer();
-    ASSERT_EQ(DrawTextDefault(0, 0, Cp932("はい").c_str(), MakeColor(255, 255, 255), 0), 0);
-    EXPECT_GT(LitPixels(ReadBackBufferPixels()), 30);
 }
 
 TEST_F(TextTest, TextPositionIsTheTopLeftCorner) {
@@ -198,49 +96,6 @@ TEST_F(TextTest, TextColourIsTheColourGiven) {
     auto pixels = ReadBackBufferPixels();
     EXPECT_GT(sdltest::CountPixels(pixels, 0xFF0000), 20);
     EXPECT_EQ(sdltest::CountPixels(pixels, 0xFF0000) + sdltest::CountPixels(pixels, 0), 640 * 480);
-}
-
-// A text drawn again comes from the cache, the first time it is laid out:
-// the two must leave the same pixels over a coloured picture and across the
-// clip's edges, mono and smoothed.
-TEST_F(TextTest, ATextDrawnAgainLooksAsItDidTheFirstTime) {
-    sdltest::WriteSolidPng("teal.png", 640, 480, 0xFF208070, false);
-    const int background = LoadImageFile("teal.png", 0);
-    ASSERT_GT(background, 0);
-    const int smooth = CreateFontToHandle(Cp932(Meiryo).c_str(), 30, -1, FontTypeAntialiased, -1, -1, 0, -1);
-    struct Case {
-        const char* what;
-        int font;  // -1: the default font, which is mono
-        int x;
-        int y;
-    };
-    const Case cases[] = {
-        {"mono", -1, 13, 7},
-        {"mono across the right and bottom edges", -1, 590, 465},
-        {"smoothed", smooth, 21, 101},
-        {"smoothed across the left and top edges", smooth, -17, -9},
-    };
-    for (const Case& c : cases) {
-        std::vector<std::uint32_t> draws[3];
-        for (auto& pixels : draws) {
-            ClearBackBuffer();
-            DrawImageAt(0, 0, background, 0);
-            const std::string text = Cp932("体重：＋12ｷﾛ はい");
-            if (c.font < 0) {
-                DrawTextDefault(c.x, c.y, text.c_str(), MakeColor(250, 200, 40), 0);
-            } else {
-                DrawFormattedTextToHandle(c.x, c.y, MakeColor(250, 200, 40), c.font, "%s", text.c_str());
-            }
-            pixels = ReadBackBufferPixels();
-        }
-        EXPECT_GT(640 * 480 - sdltest::CountPixels(draws[0], 0x208070), 50) << c.what << ": the text shows";
-        if (c.font < 0) {
-            EXPECT_EQ(sdltest::CountPixels(draws[0], 0x208070) + sdltest::CountPixels(draws[0], 0xFAC828), 640 * 480)
-                << c.what << ": a mono text puts its colour or leaves the picture as it was";
-        }
-        EXPECT_TRUE(draws[1] == draws[0]) << c.what << ": the second draw differs from the first";
-        EXPECT_TRUE(draws[2] == draws[1]) << c.what << ": the third draw differs from the second";
-    }
 }
 
 // What SDL2_ttf makes of a whole text (UTF-8) in a face, over a one-colour
@@ -361,53 +216,5 @@ TEST_F(TextTest, TextsComeOutAsRasterisedWholeAndBlendedRoundingDown) {
     }
 }
 
-TEST_F(TextTest, RepeatedTextsHitTheCacheAndSettingsInForceCostNothing) {
-    int font = CreateFontToHandle(Cp932(Meiryo).c_str(), 20, -1, FontTypeAntialiased, -1, -1, 0, -1);
-    const std::string face = Cp932(Heavy);
-    auto frame = [&](int weight) {
-        ClearBackBuffer();
-        SetDefaultFontFace(face.c_str(), -1);
-        SetDefaultFontSize(30);
-        DrawTextDefault(100, 100, Cp932("もう一度プレイしますか").c_str(), MakeColor(255, 255, 255), 0);
-        SetDefaultFontSize(20);
-        DrawTextDefault(100, 200, Cp932("はい").c_str(), MakeColor(255, 255, 255), 0);
-        DrawFormattedTextToHandle(0, 0, MakeColor(255, 255, 255), font, Cp932("体重：＋%dｷﾛ").c_str(), weight);
-        FlipBackBuffer();
-    };
-    frame(12);
-    auto first = TextCache();
-    EXPECT_EQ(first.misses, 3u);
-    frame(12);
-    frame(12);
-    auto later = TextCache();
-    EXPECT_EQ(later.misses, first.misses) << "the same texts rasterise nothing";
-    EXPECT_EQ(later.hits, first.hits + 6);
-    EXPECT_EQ(later.fontOpens, first.fontOpens) << "setting the face or size in force opens no font";
-    frame(13);
-    EXPECT_EQ(TextCache().misses, first.misses + 1) << "only the changed text is rasterised";
-    frame(31);
-    EXPECT_EQ(TextCache().misses, first.misses + 2);
-    platform::sdl_testing::DropTextCache();
-    frame(12);
-    EXPECT_EQ(TextCache().misses, first.misses + 5) << "an emptied cache rasterises every text again";
-}
-
-TEST_F(TextTest, CacheIsBounded) {
-    for (int i = 0; i < 1000; ++i) {
-        DrawFormattedTextDefault(0, 0, MakeColor(255, 255, 255), "%d", i);
-    }
-    auto stats = TextCache();
-    EXPECT_EQ(stats.misses, 1000u);
-    EXPECT_LE(stats.entries, sdl::TextCacheCapacity);
-    EXPECT_GT(stats.entries, 0u);
-    // Texts are kept by colour too: a text in ever new colours.
-    for (int i = 0; i < 5000; ++i) {
-        DrawTextDefault(0, 0, "8", MakeColor(i & 0xFF, i >> 8, 7), 0);
-    }
-    EXPECT_LE(TextCache().entries, sdl::TextCacheCapacity);
-    ClearBackBuffer();
-    DrawTextDefault(0, 0, "8", MakeColor(255, 255, 255), 0);
-    EXPECT_GT(LitPixels(ReadBackBufferPixels()), 10) << "a text drawn after its entry was dropped shows";
-}
-
 }  // namespace
+}  // namespace sdltest
