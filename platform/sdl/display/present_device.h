@@ -20,11 +20,16 @@ struct Device {
 // The device SDL's renderer draws on, asked while its context is current.
 Device RendererDevice(SDL_Renderer* renderer);
 
-// Where the window can take only one kind of drawing (a browser's canvas
-// keeps the first context it gives), the device is asked before the
-// window exists: true with the device the renderer would get. Elsewhere
-// false, and the renderer itself is asked.
+// Where the device is asked before the window exists (a browser's canvas
+// keeps the first context it gives; Linux asks in a child process): true
+// with the device the renderer would get. Elsewhere, or when that asking
+// failed, false, and the renderer itself is asked.
 bool DeviceBeforeWindow(Device& device);
+
+// Linux: starts asking the device in a child process, before SDL starts.
+void StartAskingDevice();
+// Linux: ends and reaps the child asking, if there is one.
+void EndAskingDevice();
 
 // Made ready for the software path before the window exists (a browser's
 // canvas in the screen's own pixels); nothing elsewhere.
@@ -32,6 +37,8 @@ void PrepareSoftwareWindow();
 
 // OpenGL's GL_RENDERER for the context current now (empty without one).
 std::string OpenGlRendererName();
+// GL_RENDERER of an OpenGL context on a hidden window (empty without one).
+std::string OpenGlOnAWindowOfItsOwn();
 
 }  // namespace sdl
 
