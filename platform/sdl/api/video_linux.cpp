@@ -1,5 +1,6 @@
 // SDL's video on Linux: an X11 or Wayland display, never SDL's quiet
-// fallback to a driver that shows nothing.
+// fallback to a driver that shows nothing; the graphics device asked in a
+// child process just before SDL starts.
 #include "platform/sdl/api/video.h"
 
 #include "platform/sdl/api/teardown.h"

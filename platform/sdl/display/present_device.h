@@ -1,6 +1,7 @@
 // The graphics device behind the accelerated renderer, as its driver names
 // it: each target asks its own way (present_device_<target>.cpp, OpenGL's
-// question in present_device_gl.cpp). Used by present_path.cpp.
+// question in present_device_gl.cpp). Used by present_path.cpp and Linux's
+// video start (api/video_linux.cpp).
 #ifndef NIKU_PLATFORM_SDL_DISPLAY_PRESENT_DEVICE_H
 #define NIKU_PLATFORM_SDL_DISPLAY_PRESENT_DEVICE_H
 
