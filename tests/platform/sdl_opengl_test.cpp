@@ -2,21 +2,32 @@
 // under an X server with no graphics device (run by ctest under xvfb-run,
 // SDL's x11 driver). Both are software rasterisers: the game keeps the
 // software path unless the accelerated one is forced, and says which and
-// why; forced, it presents through OpenGL at 60 frames a second, paced by
-// vsync or by the pacer as it says.
+// why, having asked the device in a child process, so that the driver never
+// loads in the game's own; forced, it presents through OpenGL at 60 frames
+// a second, paced by vsync or by the pacer as it says.
 #include "platform/platform.h"
 #include "platform/sdl/testing/testing.h"
 #include "tests/platform/sdl_test_support.h"
 
 #include <SDL.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <tuple>
 
 namespace {
 
 namespace hooks = platform::sdl_testing;
+
+// True when Mesa's OpenGL driver (and the libLLVM it brings) is loaded here.
+bool MesaDriverLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    const std::string text{std::istreambuf_iterator<char>(maps), std::istreambuf_iterator<char>()};
+    return text.find("_dri.so") != std::string::npos || text.find("libLLVM") != std::string::npos;
+}
 
 // NIKU_MATSURI_RENDERER ("" not forced) and the rasteriser Mesa is to use
 // (GALLIUM_DRIVER: llvmpipe, or the older softpipe).
@@ -30,6 +41,7 @@ protected:
         setenv("NIKU_MATSURI_RENDERER", std::get<0>(GetParam()).c_str(), 1);
         setenv("GALLIUM_DRIVER", std::get<1>(GetParam()).c_str(), 1);
         setenv("NIKU_MATSURI_VERBOSE", "1", 1);
+        driverBefore_ = MesaDriverLoaded();
         ::testing::internal::CaptureStderr();
         platform_.SetUpHere();
         said_ = ::testing::internal::GetCapturedStderr();
@@ -47,7 +59,8 @@ protected:
         void TearDownHere() { TearDown(); }
         void TestBody() override {}
     } platform_;
-    std::string said_;  // what the start wrote on standard error
+    std::string said_;           // what the start wrote on standard error
+    bool driverBefore_ = false;  // Mesa's driver was loaded before the start
 };
 
 TEST_P(OnMesaOpenGl, TheSoftwareRasteriserIsNamedAndTheFramesComeSixtyASecond) {
@@ -57,6 +70,10 @@ TEST_P(OnMesaOpenGl, TheSoftwareRasteriserIsNamedAndTheFramesComeSixtyASecond) {
     const std::string path = forced ? Line("accelerated path: NIKU_MATSURI_RENDERER=accelerated (OpenGL is ")
                                     : Line("software path: OpenGL is ");
     EXPECT_NE(path.find(rasteriser), std::string::npos) << said_;
+    if (!forced) {
+        EXPECT_EQ(MesaDriverLoaded(), driverBefore_) << "the start loaded Mesa's driver in the game's process";
+    }
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a child of the start is left running or unreaped";
 
     const std::string pacing = Line("pacing: ");
     ASSERT_FALSE(pacing.empty()) << said_;

@@ -1,9 +1,12 @@
 // SDL's video on Linux: an X11 or Wayland display, never SDL's quiet
-// fallback to a driver that shows nothing.
+// fallback to a driver that shows nothing; the graphics device asked in a
+// child process just before SDL starts.
 #include "platform/sdl/api/video.h"
 
 #include "platform/sdl/api/teardown.h"
 #include "platform/sdl/display/display.h"
+#include "platform/sdl/display/present.h"
+#include "platform/sdl/display/present_device.h"
 
 #include <SDL.h>
 
@@ -49,6 +52,13 @@ bool StartVideo(std::string& reason) {
     // SDL_FRAMEBUFFER_ACCELERATION in the environment still decides.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // Unless a path is forced, the device is asked in a child process forked
+    // here, before SDL starts (display/present_device_linux.cpp): the game's
+    // own process never loads a software OpenGL driver it does not draw with.
+    if (WantedPresentingPath(true) == PathWanted::ByMachine) {
+        StartAskingDevice();
+        OnTeardown(EndAskingDevice);
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         const std::string why = SDL_GetError();
         if (!VideoDriverRequested()) {

@@ -17,7 +17,8 @@
 //   display's refresh (vsync) only when the display paces the game
 //   (screen.cpp): made without, it is given vsync by SetVsync.
 // The renderer is made first and dropped for the software path when it fails
-// or its device is a software one, unless a path is forced (present_path.cpp).
+// or its device is a software one, unless a path is forced or the device,
+// asked before the window, is already a software one (present_path.cpp).
 #include "platform/sdl/display/present.h"
 
 #include "platform/sdl/display/display.h"

@@ -13,9 +13,10 @@ namespace sdl {
 // ---- present_path.cpp: which path, asked of the device ----------------------
 
 // The path NIKU_MATSURI_RENDERER forces (Software or Accelerated), else
-// ByMachine: the one the device calls for (present_path.cpp).
+// ByMachine: the one the device calls for (present_path.cpp); unless
+// `quiet`, a value that names neither is reported.
 enum class PathWanted { Software, Accelerated, ByMachine };
-PathWanted WantedPresentingPath();
+PathWanted WantedPresentingPath(bool quiet = false);
 // Before the window exists: false when the path wanted is already known to
 // be the software one (forced, or the device asked then is a software one).
 bool RendererWorthTrying(PathWanted wanted);

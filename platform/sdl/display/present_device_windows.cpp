@@ -45,21 +45,6 @@ bool UnderWine() {
     return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
 
-// GL_RENDERER of an OpenGL context on a hidden window (empty without one).
-std::string OpenGlOnAWindowOfItsOwn() {
-    SDL_Window* window = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (window == nullptr) {
-        return "";
-    }
-    std::string name;
-    if (SDL_GLContext context = SDL_GL_CreateContext(window)) {
-        name = OpenGlRendererName();
-        SDL_GL_DeleteContext(context);
-    }
-    SDL_DestroyWindow(window);
-    return name;
-}
-
 }  // namespace
 
 Device RendererDevice(SDL_Renderer* renderer) {

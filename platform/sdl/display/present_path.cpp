@@ -42,7 +42,7 @@ std::string Describe(const Device& device) {
 
 }  // namespace
 
-PathWanted WantedPresentingPath() {
+PathWanted WantedPresentingPath(bool quiet) {
     const char* value = std::getenv("NIKU_MATSURI_RENDERER");
     if (value != nullptr && std::strcmp(value, "software") == 0) {
         return PathWanted::Software;
@@ -50,7 +50,7 @@ PathWanted WantedPresentingPath() {
     if (value != nullptr && std::strcmp(value, "accelerated") == 0) {
         return PathWanted::Accelerated;
     }
-    if (value != nullptr && *value != '\0') {
+    if (!quiet && value != nullptr && *value != '\0') {
         platform::ReportLine(std::string("NIKU_MATSURI_RENDERER is software or accelerated, not \"") + value +
                              "\": choosing by the device");
     }
