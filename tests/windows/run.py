@@ -30,8 +30,8 @@ import pe  # noqa: E402
 import screens  # noqa: E402
 import settings_screen  # noqa: E402
 from harness import Display, Failure, Game, check, wait_until  # noqa: E402
-from scenarios import (decode_mp3, first_sound, quit_with_escape,  # noqa: E402
-                       start_game_from_title, wait_for_result)
+from music import decode_mp3, first_sound  # noqa: E402
+from scenarios import quit_with_escape, start_game_from_title, wait_for_result  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 ZIP = os.path.join(os.path.dirname(PACKAGE), "niku-matsuri-windows.zip")
