@@ -7,7 +7,8 @@ import os
 import screens
 from harness import Display, Game, WindowManager, check, wait_until
 from mute import LOUD, loudest, ms, recording, size
-from scenarios import decode_mp3, first_sound, quit_with_escape, scenario
+from music import decode_mp3, first_sound
+from scenarios import quit_with_escape, scenario
 from window_scenarios import PAUSED, PLAYING, Desktop, wait_for_title
 
 

@@ -2,6 +2,10 @@
 
 import sys
 
+import play_through  # noqa: F401  (registers the scenarios of the screens and a whole game)
+import ending  # noqa: F401  (registers the scenarios of the ways out)
+import music  # noqa: F401  (registers the sound's scenarios)
+import valgrind  # noqa: F401  (registers the scenario under valgrind)
 import accelerated  # noqa: F401  (registers the accelerated path's scenarios)
 import faults  # noqa: F401  (registers the fault scenarios)
 import folders  # noqa: F401  (registers the scenarios of where files live)

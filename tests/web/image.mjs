@@ -1,7 +1,7 @@
 // Pictures for the browser tests: PNG files (the built pictures, Chromium's
 // screenshots) and binary PPM files (the desktop program's screenshots)
 // decoded into RGB, and the comparisons the end-to-end tests make
-// (tests/e2e/harness.py's Image): the mean difference of a rectangle, the
+// (tests/e2e/image.py): the mean difference of a rectangle, the
 // pixels of a colour.
 import fs from "node:fs";
 import zlib from "node:zlib";
