@@ -7,6 +7,7 @@
 #include "platform/common/text_encoding.h"
 
 #include "platform/common/cp932_table.h"
+#include "platform/common/utf8.h"
 
 #include <algorithm>
 
@@ -19,19 +20,6 @@ constexpr char32_t Replacement = 0xFFFD;
 constexpr char32_t TagFirst = 0xE0000;
 constexpr char32_t TagLast = 0xE007F;
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
 // The character of a pair, or NoCharacter.
 char16_t PairCharacter(unsigned char lead, unsigned char trail) {
     const int row = cp932::LeadRow(lead);
@@ -43,47 +31,6 @@ char16_t PairCharacter(unsigned char lead, unsigned char trail) {
 
 bool Continuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
-}
-
-// The code point of the well-formed UTF-8 sequence at text[at] and its
-// length, or a length of 0 when the sequence is broken (overlong, a
-// surrogate, beyond U+10FFFF, cut short, or a byte that starts none).
-std::size_t ReadUtf8(std::string_view text, std::size_t at, char32_t& code) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = 0;
-    char32_t least = 0;
-    if (lead < 0x80) {
-        code = lead;
-        return 1;
-    } else if (lead >= 0xC0 && lead < 0xE0) {
-        length = 2;
-        code = lead & 0x1F;
-        least = 0x80;
-    } else if (lead >= 0xE0 && lead < 0xF0) {
-        length = 3;
-        code = lead & 0x0F;
-        least = 0x800;
-    } else if (lead >= 0xF0 && lead < 0xF8) {
-        length = 4;
-        code = lead & 0x07;
-        least = 0x10000;
-    } else {
-        return 0;
-    }
-    if (at + length > text.size()) {
-        return 0;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto trail = static_cast<unsigned char>(text[at + k]);
-        if (!Continuation(trail)) {
-            return 0;
-        }
-        code = (code << 6) | (trail & 0x3F);
-    }
-    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) {
-        return 0;
-    }
-    return length;
 }
 
 // How much of the text a character that cannot be encoded takes, as the

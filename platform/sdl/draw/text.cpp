@@ -68,23 +68,12 @@ int InternFont(const FontSpec& spec) {
 
 // Renders the text (CP932) with the font in the colour (null: nothing shows).
 SDL_Surface* Render(const FontSpec& spec, std::string_view cp932, unsigned int color) {
-    std::string& utf8 = text.utf8;
-    platform::DecodeCp932(cp932, utf8);
-    if (utf8.empty()) {
-        return nullptr;
-    }
-    const TextFace choice = ChooseTextFace(spec.face, spec.size, utf8);
-    TTF_Font* font = OpenFont(*choice.face, spec.size, !spec.antialiased, spec.italic);
-    if (font == nullptr) {
-        return nullptr;
-    }
+    platform::DecodeCp932(cp932, text.utf8);
     const SDL_Color colour{static_cast<Uint8>((color >> 16) & 0xFF), static_cast<Uint8>((color >> 8) & 0xFF),
                            static_cast<Uint8>(color & 0xFF), 255};
-    // Mono: 8-bit pixels with the background as the colour key. Smoothed:
-    // ARGB, blended by SDL's run-length encoded blit (each channel moves
-    // towards the text's by alpha / 256, rounded down).
-    SDL_Surface* surface = spec.antialiased ? TTF_RenderUTF8_Blended(font, utf8.c_str(), colour)
-                                            : TTF_RenderUTF8_Solid(font, utf8.c_str(), colour);
+    SDL_Surface* surface = RenderText(spec.face, spec.size, !spec.antialiased, spec.italic, text.utf8, colour);
+    // Smoothed texts are blended by SDL's run-length encoded blit (each
+    // channel moves towards the text's by alpha / 256, rounded down).
     if (surface != nullptr && spec.antialiased) {
         SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
         SDL_SetSurfaceRLE(surface, 1);

@@ -20,9 +20,6 @@ struct TextFace {
     bool allProvided = false;        // the rendering face provides every character of the text
 };
 
-// The face at the size, mono-hinted or not, slanted or not: opened once and
-// kept till CloseFonts (null when it cannot be opened).
-TTF_Font* OpenFont(const FaceFile& face, int size, bool mono, bool italic);
 // TTF_Font objects opened so far.
 std::uint64_t FontsOpened();
 // Closes every font opened.
@@ -32,6 +29,12 @@ void CloseFonts();
 // size; where the face has look-alikes of characters it lacks, they take
 // their place in `utf8Text`.
 TextFace ChooseTextFace(std::string_view faceName, int size, std::string& utf8Text);
+// The UTF-8 text rendered by SDL2_ttf in the face ChooseTextFace gives it
+// (its look-alikes put in `utf8Text`), mono (8-bit pixels, the background as
+// the colour key) or smoothed (ARGB), slanted or not; null when nothing
+// shows. The caller frees it.
+SDL_Surface* RenderText(std::string_view faceName, int size, bool mono, bool italic, std::string& utf8Text,
+                        SDL_Color colour);
 
 // Counters of the text cache since InitPlatform.
 struct TextCacheCounters {

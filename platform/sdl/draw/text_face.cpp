@@ -5,6 +5,8 @@
 // no allocation once its buffer has grown to the texts' length.
 #include "platform/sdl/draw/text.h"
 
+#include "platform/common/utf8.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -29,29 +31,13 @@ std::uint64_t fontsOpened = 0;
 // The text with look-alikes in place, before it takes the text's place.
 std::string substituted;
 
-// The code point at utf8[at] (valid UTF-8, as the game's decoded texts
-// are), with `at` moved past it.
+// The code point at utf8[at] (U+FFFD for a byte that starts no character),
+// with `at` moved past it.
 char32_t NextCodePoint(const std::string& utf8, size_t& at) {
-    const auto lead = static_cast<unsigned char>(utf8[at++]);
-    const int more = lead < 0xC0 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
-    char32_t c = more == 0 ? lead : lead & (0x3F >> more);
-    for (int i = 0; i < more && at < utf8.size(); ++i) {
-        c = (c << 6) | (static_cast<unsigned char>(utf8[at++]) & 0x3F);
-    }
-    return c;
-}
-
-void AppendUtf8(std::string& utf8, char32_t c) {
-    if (c < 0x80) {
-        utf8 += static_cast<char>(c);
-        return;
-    }
-    constexpr unsigned char Lead[] = {0, 0xC0, 0xE0, 0xF0};  // by the continuation bytes after it
-    const int more = c < 0x800 ? 1 : c < 0x10000 ? 2 : 3;
-    utf8 += static_cast<char>(Lead[more] | (c >> (6 * more)));
-    for (int i = more - 1; i >= 0; --i) {
-        utf8 += static_cast<char>(0x80 | ((c >> (6 * i)) & 0x3F));
-    }
+    char32_t c = 0;
+    const size_t length = platform::ReadUtf8(utf8, at, c);
+    at += length > 0 ? length : 1;
+    return length > 0 ? c : 0xFFFD;
 }
 
 // A character that looks the same, for faces that have only one of a pair.
@@ -87,8 +73,8 @@ bool ProvidesAll(TTF_Font* font, const std::string& utf8) {
     return true;
 }
 
-}  // namespace
-
+// The face at the size, mono-hinted or not, slanted or not: opened once and
+// kept till CloseFonts (null when it cannot be opened).
 TTF_Font* OpenFont(const FaceFile& face, int size, bool mono, bool italic) {
     if (face.path.empty()) {
         return nullptr;
@@ -109,6 +95,8 @@ TTF_Font* OpenFont(const FaceFile& face, int size, bool mono, bool italic) {
     openFonts.push_back(OpenedFont{&face, size, mono, italic, font});
     return font;
 }
+
+}  // namespace
 
 std::uint64_t FontsOpened() {
     return fontsOpened;
@@ -135,7 +123,7 @@ TextFace ChooseTextFace(std::string_view faceName, int size, std::string& utf8Te
     for (size_t at = 0; at < utf8Text.size();) {
         const char32_t c = NextCodePoint(utf8Text, at);
         const char32_t alike = Provided(font, c) ? 0 : LookAlike(c);
-        AppendUtf8(substituted, alike != 0 && Provided(font, alike) ? alike : c);
+        platform::AppendUtf8(substituted, alike != 0 && Provided(font, alike) ? alike : c);
     }
     if (ProvidesAll(font, substituted)) {
         utf8Text.swap(substituted);
@@ -150,6 +138,20 @@ TextFace ChooseTextFace(std::string_view faceName, int size, std::string& utf8Te
         }
     }
     return choice;
+}
+
+SDL_Surface* RenderText(std::string_view faceName, int size, bool mono, bool italic, std::string& utf8Text,
+                        SDL_Color colour) {
+    if (utf8Text.empty()) {
+        return nullptr;
+    }
+    const TextFace choice = ChooseTextFace(faceName, size, utf8Text);
+    TTF_Font* font = OpenFont(*choice.face, size, mono, italic);
+    if (font == nullptr) {
+        return nullptr;
+    }
+    return mono ? TTF_RenderUTF8_Solid(font, utf8Text.c_str(), colour)
+                : TTF_RenderUTF8_Blended(font, utf8Text.c_str(), colour);
 }
 
 }  // namespace sdl

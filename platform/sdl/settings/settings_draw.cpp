@@ -8,8 +8,6 @@
 #include "platform/sdl/display/display.h"
 #include "platform/sdl/draw/text.h"
 
-#include <SDL_ttf.h>
-
 namespace sdl {
 namespace {
 
@@ -28,12 +26,7 @@ constexpr int ValueX = 320;
 
 // Draws the UTF-8 text with its top-left corner at (x, y).
 void DrawLine(SDL_Surface* target, int x, int y, std::string utf8, SDL_Color colour) {
-    if (utf8.empty()) {
-        return;
-    }
-    const TextFace choice = ChooseTextFace(FaceName, TextSize, utf8);
-    TTF_Font* font = OpenFont(*choice.face, TextSize, false, false);
-    SDL_Surface* text = font != nullptr ? TTF_RenderUTF8_Blended(font, utf8.c_str(), colour) : nullptr;
+    SDL_Surface* text = RenderText(FaceName, TextSize, false, false, utf8, colour);
     if (text != nullptr) {
         SDL_Rect at{x, y, text->w, text->h};
         SDL_BlitSurface(text, nullptr, target, &at);
