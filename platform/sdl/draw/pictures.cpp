@@ -50,7 +50,6 @@ struct ScaledCopy {
 struct Picture {
     SDL_Surface* surface = nullptr;  // ARGB for Alpha, else the back buffer's format (null once released)
     Kind kind = Kind::Opaque;
-    bool transparent = false;        // the colour key or the blend is on now
     std::vector<ScaledCopy> scaled;  // the sizes it was stretched to, made at the first such draw
 };
 
@@ -118,13 +117,12 @@ void Mirror(SDL_Surface* surface, bool horizontal, bool vertical) {
 
 // The picture at another size, every pixel sampled from the nearest source
 // pixel, mirrored (null when memory runs out).
-SDL_Surface* MakeScaled(Picture& picture, int width, int height, int flip) {
+SDL_Surface* MakeScaled(const Picture& picture, int width, int height, int flip) {
     SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, picture.surface->format->format);
     if (copy == nullptr) {
         return nullptr;
     }
     SetTransparent(picture.surface, picture.kind, false);
-    picture.transparent = false;
     SDL_BlitScaled(picture.surface, nullptr, copy, nullptr);
     Mirror(copy, (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0);
     return Prepared(copy, picture.kind);
