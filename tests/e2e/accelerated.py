@@ -63,6 +63,16 @@ def shows(predicate, size):
                          and predicate(unscaled(shot)))
 
 
+def take_size(game, size, what):
+    """The window at size: full screen by F11, any other by the window
+    manager's resize."""
+    if size == DESKTOP:
+        game.press("F11")
+    else:
+        game.xdo("windowsize", game.window, str(size[0]), str(size[1]))
+    wait_size(game, size, what)
+
+
 def pictures_on(env):
     """Screenshots of one run: the settled title and the play's still part
     at each size (resized and made full screen during play), the result's
@@ -72,11 +82,7 @@ def pictures_on(env):
         game.start()
         game.wait_for_screen(shows_title(FIRST_SIZE), FIRST_TITLE, "the title")
         for size in SIZES:
-            if size == DESKTOP:
-                game.press("F11")
-            else:
-                game.xdo("windowsize", game.window, str(size[0]), str(size[1]))
-            wait_size(game, size, f"the window at {size}")
+            take_size(game, size, f"the window at {size}")
             # Every logo letter down: the title stands still.
             shot = game.wait_for_screen(
                 lambda s: shows_title(size)(s) and all(screens.letter_shown(unscaled(s), i) for i in range(1, 6)),
@@ -87,11 +93,7 @@ def pictures_on(env):
         wait_size(game, ODD_SIZE, "the window back")
         start_game_from_title(unscaled_view(game))
         for size in SIZES:
-            if size == DESKTOP:
-                game.press("F11")
-            else:
-                game.xdo("windowsize", game.window, str(size[0]), str(size[1]))
-            wait_size(game, size, f"the window at {size} during play")
+            take_size(game, size, f"the window at {size} during play")
             shot = game.wait_for_screen(shows(screens.is_play, size), PICTURE, f"the play at {size}")
             taken[("play", size)] = still_part(shot, PLAY_STILL)
         shot = game.wait_for_screen(shows(lambda s: screens.result_kind(s) is not None, DESKTOP), 90,

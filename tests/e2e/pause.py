@@ -43,32 +43,26 @@ def the_background_is_silent_and_the_music_goes_on_from_there():
             game.wait_for_screen(screens.is_title, 5, "the title")
             wait_until(lambda: size(raw) > ms(1500), 10, 0.05, "a second and a half of the title")
             desktop = Desktop(game)
-            try:
-                desktop.order("focus")
-                wait_for_title(game, PAUSED)
-                away = size(raw)
-                wait_until(lambda: size(raw) > away + ms(2000), 10, 0.05, "two seconds away")
-                quiet = loudest(recording(raw, away + ms(100), size(raw)))
-                check(quiet == 0, f"the music plays on in the background (up to {quiet})")
-                game.xdo("windowactivate", "--sync", game.window)
-                wait_for_title(game, PLAYING)
-                back = size(raw)
-                wait_until(lambda: size(raw) > back + ms(1000), 10, 0.05, "a second back")
-                heard = loudest(recording(raw, back + ms(100), size(raw)))
-                check(heard > LOUD, f"the music did not come back ({heard})")
 
-                game.xdo("windowminimize", "--sync", game.window)
+            def away_and_back(send_away, away_ms, away_for, away_where, back_after):
+                """Away: silent from a tenth of a second on; back: heard again."""
+                send_away()
                 wait_for_title(game, PAUSED)
                 away = size(raw)
-                wait_until(lambda: size(raw) > away + ms(1000), 10, 0.05, "a second minimised")
+                wait_until(lambda: size(raw) > away + ms(away_ms), 10, 0.05, away_for)
                 quiet = loudest(recording(raw, away + ms(100), size(raw)))
-                check(quiet == 0, f"the music plays on while minimised (up to {quiet})")
+                check(quiet == 0, f"the music plays on {away_where} (up to {quiet})")
                 game.xdo("windowactivate", "--sync", game.window)
                 wait_for_title(game, PLAYING)
                 back = size(raw)
                 wait_until(lambda: size(raw) > back + ms(1000), 10, 0.05, "a second back")
                 heard = loudest(recording(raw, back + ms(100), size(raw)))
-                check(heard > LOUD, f"the music did not come back after the minimise ({heard})")
+                check(heard > LOUD, f"the music did not come back{back_after} ({heard})")
+
+            try:
+                away_and_back(lambda: desktop.order("focus"), 2000, "two seconds away", "in the background", "")
+                away_and_back(lambda: game.xdo("windowminimize", "--sync", game.window), 1000,
+                              "a second minimised", "while minimised", " after the minimise")
             finally:
                 desktop.close()
             quit_with_escape(game)

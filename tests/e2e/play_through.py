@@ -7,7 +7,7 @@ import time
 
 import screens
 from harness import Game, check, wait_until
-from scenarios import quit_with_escape, scenario, start_game_from_title, wait_for_result
+from scenarios import hiscore_on_the_result, quit_with_escape, scenario, start_game_from_title, wait_for_result
 
 
 @scenario
@@ -109,13 +109,7 @@ def a_whole_game_and_the_result():
         # Left alone in the middle lane, steaks pass in the others: three misses.
         shot = wait_for_result(game)
         check(screens.answer(shot) == "yes", "the answer starts on はい")
-        stored = game.file("hiscore.txt")
-        check(stored is not None and stored.isdigit(), f"hiscore.txt holds {stored!r}")
-        # Created holding 0; a record is stored as the result screen appears.
-        if screens.result_kind(shot) == "record":
-            check(int(stored) > 0, f"the record was stored: hiscore.txt holds {stored!r}")
-        else:
-            check(stored == b"0", f"no record, no store: hiscore.txt holds {stored!r}")
+        stored = hiscore_on_the_result(game, shot)
         # はい: a new game; the answer stores nothing more.
         game.press("Return")
         game.wait_for_screen(screens.is_ready, 5, "READY of the second game")

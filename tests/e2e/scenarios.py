@@ -34,6 +34,18 @@ def wait_for_result(game, timeout=60):
                                 timeout, "the result screen")
 
 
+def hiscore_on_the_result(game, shot, where=""):
+    """What hiscore.txt holds as the result screen (shot) appears: made
+    holding 0, a record stored there at once. `where` ends the message."""
+    stored = game.file("hiscore.txt")
+    check(stored is not None and stored.isdigit(), f"hiscore.txt holds {stored!r}{where}")
+    if screens.result_kind(shot) == "record":
+        check(int(stored) > 0, f"the record was stored: hiscore.txt holds {stored!r}")
+    else:
+        check(stored == b"0", f"no record, no store: hiscore.txt holds {stored!r}")
+    return stored
+
+
 def quit_with_escape(game):
     game.press("Escape")
     time.sleep(0.3)

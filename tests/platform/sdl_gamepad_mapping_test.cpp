@@ -21,14 +21,16 @@ namespace {
 
 using platform::sdl_testing::OpenPadCount;
 
+// One of a pad's controls and the key it holds.
+struct Case {
+    const char* what;
+    bool axis;    // an axis moved to value, else a button pressed
+    int index;    // SDL_GameControllerButton or SDL_GameControllerAxis
+    Sint16 value;
+    int key;      // the key it holds, 0 for none
+};
+
 TEST_F(GamepadTest, EachButtonAndAxisHoldsItsKeyOrNone) {
-    struct Case {
-        const char* what;
-        bool axis;    // an axis moved to value, else a button pressed
-        int index;    // SDL_GameControllerButton or SDL_GameControllerAxis
-        Sint16 value;
-        int key;      // the key it holds, 0 for none
-    };
     const Case cases[] = {
         {"D-pad up", false, SDL_CONTROLLER_BUTTON_DPAD_UP, 0, KeyUp},
         {"D-pad down", false, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 0, KeyDown},
@@ -129,13 +131,6 @@ TEST_F(GamepadTest, TheStickGivesOnePressPerPushHoweverItWobbles) {
 TEST_F(GamepadTest, APressOverBeforeTheReadReadsAsHeldOnce) {
     // Each button and the stick pressed and let go between two reads (two
     // pumps, as two frames' worth of the pad's events come in one).
-    struct Case {
-        const char* what;
-        bool axis;
-        int index;
-        Sint16 value;
-        int key;
-    };
     const Case cases[] = {
         {"A / Cross", false, SDL_CONTROLLER_BUTTON_A, 0, KeyEnter},
         {"Start", false, SDL_CONTROLLER_BUTTON_START, 0, KeyEnter},

@@ -54,11 +54,7 @@ protected:
         return at == std::string::npos ? "" : said_.substr(at, said_.find('\n', at) - at);
     }
 
-    struct Platform : sdltest::PlatformTest {
-        void SetUpHere() { SetUp(); }
-        void TearDownHere() { TearDown(); }
-        void TestBody() override {}
-    } platform_;
+    sdltest::HeldPlatform platform_;
     std::string said_;           // what the start wrote on standard error
     bool driverBefore_ = false;  // Mesa's driver was loaded before the start
 };

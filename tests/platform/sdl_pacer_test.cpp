@@ -80,11 +80,7 @@ protected:
     }
     void TearDown() override { platform_.TearDownHere(); }
 
-    struct Platform : sdltest::PlatformTest {
-        void SetUpHere() { SetUp(); }
-        void TearDownHere() { TearDown(); }
-        void TestBody() override {}
-    } platform_;
+    sdltest::HeldPlatform platform_;
     std::string errors_;  // what the start wrote on standard error
 };
 

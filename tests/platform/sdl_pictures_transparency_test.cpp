@@ -13,15 +13,20 @@ namespace {
 
 using platform::sdl_testing::ReadBackBufferPixels;
 
-TEST_F(PicturesTest, PictureWithoutAlphaLeavesOutBlackWithTransparencyAndDrawsItWithout) {
-    // Left half black, right half white.
+// An 8 x 8 picture, its left half one colour and its right half another.
+void WriteHalves(const std::string& path, std::uint32_t left, std::uint32_t right, bool alpha) {
     std::vector<std::uint32_t> argb(8 * 8);
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) {
-            argb[static_cast<size_t>(y * 8 + x)] = x < 4 ? 0xFF000000 : 0xFFFFFFFF;
+            argb[static_cast<size_t>(y * 8 + x)] = x < 4 ? left : right;
         }
     }
-    sdltest::WritePng("half.png", 8, 8, argb, false);
+    sdltest::WritePng(path, 8, 8, argb, alpha);
+}
+
+TEST_F(PicturesTest, PictureWithoutAlphaLeavesOutBlackWithTransparencyAndDrawsItWithout) {
+    // Left half black, right half white.
+    WriteHalves("half.png", 0xFF000000, 0xFFFFFFFF, false);
     int half = LoadImageFile("half.png", 0);
     ASSERT_GE(half, 0);
 
@@ -49,13 +54,7 @@ TEST_F(PicturesTest, PictureWithoutAlphaLeavesOutBlackWithTransparencyAndDrawsIt
 
 TEST_F(PicturesTest, AlphaPictureBlendsWithTransparencyAndIsOpaqueWithout) {
     // Red at alpha 128 on the left, fully transparent black on the right.
-    std::vector<std::uint32_t> argb(8 * 8);
-    for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 8; ++x) {
-            argb[static_cast<size_t>(y * 8 + x)] = x < 4 ? 0x80FF0000 : 0x00000000;
-        }
-    }
-    sdltest::WritePng("alpha.png", 8, 8, argb, true);
+    WriteHalves("alpha.png", 0x80FF0000, 0x00000000, true);
     int alpha = LoadImageFile("alpha.png", 0);
     ASSERT_GE(alpha, 0);
 

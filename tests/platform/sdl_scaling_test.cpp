@@ -90,11 +90,7 @@ protected:
     void TearDown() override { platform_.TearDownHere(); }
 
     // The platform fixture, run from this one's SetUp and TearDown.
-    struct Platform : sdltest::PlatformTest {
-        void SetUpHere() { SetUp(); }
-        void TearDownHere() { TearDown(); }
-        void TestBody() override {}
-    } platform_;
+    sdltest::HeldPlatform platform_;
 };
 
 TEST_P(ScalingTest, CentredFourByThreeBetweenBlackBarsRepeatedExactlyAtWholeMultiples) {

@@ -14,6 +14,14 @@ namespace {
 
 const char* const Good = "x 10\ny -20\nwidth 1280\nheight 960\nfullscreen yes\n";
 
+// The keys the actions' tables below are written in.
+const int up = SDL_SCANCODE_UP;
+const int down = SDL_SCANCODE_DOWN;
+const int enter = SDL_SCANCODE_RETURN;
+const int escape = SDL_SCANCODE_ESCAPE;
+const int w = SDL_SCANCODE_W;
+const int s = SDL_SCANCODE_S;
+
 struct ParseCase {
     const char* name;
     std::string text;
@@ -92,12 +100,6 @@ TEST(SettingsText, ReadsGoodLinesAndGivesEachDamagedOneItsDefaultWithOneLine) {
 // The keys and the volumes: each line alone, a damaged one giving that
 // entry's default while the others keep theirs.
 TEST(SettingsText, ReadsTheVolumesAndTheActionsKeys) {
-    const int up = SDL_SCANCODE_UP;
-    const int down = SDL_SCANCODE_DOWN;
-    const int enter = SDL_SCANCODE_RETURN;
-    const int escape = SDL_SCANCODE_ESCAPE;
-    const int w = SDL_SCANCODE_W;
-    const int s = SDL_SCANCODE_S;
     struct KeyCase {
         const char* name;
         std::string text;
@@ -179,12 +181,6 @@ TEST(SettingsText, WrittenTextReadsBackTheSame) {
 // A key given to an action in the settings screen: taken from any other
 // action, which keeps its other key; the platform's own keys refused.
 TEST(SettingsText, AKeyGivenToAnActionLeavesTheOtherItsSecondKey) {
-    const int up = SDL_SCANCODE_UP;
-    const int down = SDL_SCANCODE_DOWN;
-    const int enter = SDL_SCANCODE_RETURN;
-    const int escape = SDL_SCANCODE_ESCAPE;
-    const int w = SDL_SCANCODE_W;
-    const int s = SDL_SCANCODE_S;
     struct GiveCase {
         const char* name;
         sdl::ActionKeys before;

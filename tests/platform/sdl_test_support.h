@@ -61,6 +61,15 @@ protected:
     bool started_ = false;
 };
 
+// A PlatformTest for a fixture of another kind to hold (a parameterised one
+// that sets the environment before the platform starts): it starts and ends
+// the platform when the fixture says.
+struct HeldPlatform : PlatformTest {
+    void SetUpHere() { SetUp(); }
+    void TearDownHere() { TearDown(); }
+    void TestBody() override {}
+};
+
 }  // namespace sdltest
 
 #endif

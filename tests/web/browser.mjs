@@ -232,3 +232,16 @@ export class Visit {
     }
   }
 }
+
+// The visit most scenarios make: the page opened in a fresh profile at the
+// usual window, `body(visit)` run, then no problems on the page; closed
+// whatever happens.
+export async function visiting(browser, server, body) {
+  const visit = await new Visit(browser, server).open();
+  try {
+    await body(visit);
+    visit.checkNoProblems();
+  } finally {
+    await visit.close();
+  }
+}

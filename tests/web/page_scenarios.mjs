@@ -2,7 +2,7 @@
 // meets it: the loading bar on a slow network, a download cut off, the bar
 // on phones, a hidden tab's sound, the canvas's pixels on high-density
 // screens, the first key of any kind, and a store the browser refuses.
-import { check, sleep, Visit, waitUntil } from "./harness.mjs";
+import { check, sleep, Visit, visiting, waitUntil } from "./harness.mjs";
 import { firstKey, scenario } from "./scenarios.mjs";
 import * as screens from "./screens.mjs";
 
@@ -123,9 +123,8 @@ scenario("the_bar_fits_phones_held_either_way", async ({ browser, server }) => {
   }
 });
 
-scenario("a_hidden_tab_is_silent_and_its_music_goes_on", async ({ browser, server }) => {
-  const visit = await new Visit(browser, server).open();
-  try {
+scenario("a_hidden_tab_is_silent_and_its_music_goes_on", ({ browser, server }) =>
+  visiting(browser, server, async (visit) => {
     await firstKey(visit);
     await waitUntil(async () => (await visit.probe()).audio.loud >= 40, 10000, "the title music");
     const clock = () => visit.value("window.nikuProbe.audio.context.currentTime");
@@ -147,11 +146,7 @@ scenario("a_hidden_tab_is_silent_and_its_music_goes_on", async ({ browser, serve
     await waitUntil(async () => (await visit.probe()).audio.loud >= after.audio.loud + 30, 5000,
                     "the music in front again");
     check((await visit.probe()).audio.state === "running", "the sound did not start again");
-    visit.checkNoProblems();
-  } finally {
-    await visit.close();
-  }
-});
+  }));
 
 scenario("the_canvas_has_the_screens_own_pixels_on_both_paths", async ({ browser, server }) => {
   for (const query of ["?renderer=software", "?renderer=accelerated"]) {
@@ -176,9 +171,8 @@ scenario("the_canvas_has_the_screens_own_pixels_on_both_paths", async ({ browser
   }
 });
 
-scenario("only_a_key_that_lets_the_sound_start_is_the_first", async ({ browser, server }) => {
-  const visit = await new Visit(browser, server).open();
-  try {
+scenario("only_a_key_that_lets_the_sound_start_is_the_first", ({ browser, server }) =>
+  visiting(browser, server, async (visit) => {
     await waitUntil(() => visit.value("window.nikuProbe.firstPicture !== null"), 30000, "the title");
     // Keys with which the browser lets no sound start: the page waits on.
     for (const key of ["Shift", "Control", "Escape"]) {
@@ -192,11 +186,7 @@ scenario("only_a_key_that_lets_the_sound_start_is_the_first", async ({ browser, 
     await waitUntil(async () => (await visit.probe()).audio.state === "running", 3000, "the sound after ArrowDown");
     await visit.waitForScreen(screens.isTitle, 10000, "the title");
     check(screens.cursorEntry(await visit.shot()) === "start", "the first key moved the title's cursor");
-    visit.checkNoProblems();
-  } finally {
-    await visit.close();
-  }
-});
+  }));
 
 scenario("a_store_the_browser_refuses_says_so_and_a_cleared_one_is_made_again", async ({ browser, server }) => {
   const visit = await new Visit(browser, server).open();

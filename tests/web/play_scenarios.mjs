@@ -1,7 +1,7 @@
 // A game played in the browser with the keys: READY, GO and the lanes, a
 // game left alone to its result and its record kept over a reload, and
 // sixty frames a second of play.
-import { check, sleep, Visit, waitUntil } from "./harness.mjs";
+import { check, sleep, Visit, visiting, waitUntil } from "./harness.mjs";
 import { CALENDAR, firstKey, scenario, startGame, waitForResult } from "./scenarios.mjs";
 import * as screens from "./screens.mjs";
 
@@ -62,9 +62,8 @@ scenario("a_game_left_alone_ends_and_its_record_survives_a_reload", async ({ bro
   }
 });
 
-scenario("sixty_frames_a_second_over_ten_seconds_of_play", async ({ browser, server }) => {
-  const visit = await new Visit(browser, server).open();
-  try {
+scenario("sixty_frames_a_second_over_ten_seconds_of_play", ({ browser, server }) =>
+  visiting(browser, server, async (visit) => {
     await firstKey(visit);
     await startGame(visit);
     const from = await visit.now();
@@ -72,8 +71,4 @@ scenario("sixty_frames_a_second_over_ten_seconds_of_play", async ({ browser, ser
     const frames = await visit.framesSince(from);
     const inWindow = frames.times.filter((t) => t < from + 10000).length;
     check(inWindow >= 590 && inWindow <= 610, `${inWindow} frames in 10 s of play`);
-    visit.checkNoProblems();
-  } finally {
-    await visit.close();
-  }
-});
+  }));

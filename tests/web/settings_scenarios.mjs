@@ -1,6 +1,6 @@
 // The settings screen in the browser: opened by the page's ⚙ button, the
 // game standing still under it, a volume changed with the arrows and heard.
-import { check, sleep, Visit, waitUntil } from "./harness.mjs";
+import { check, sleep, visiting, waitUntil } from "./harness.mjs";
 import { firstKey, scenario } from "./scenarios.mjs";
 import * as screens from "./screens.mjs";
 
@@ -29,9 +29,8 @@ async function key(visit, name) {
   await sleep(60);
 }
 
-scenario("the_settings_button_opens_the_screen_and_the_music_goes_down", async ({ browser, server }) => {
-  const visit = await new Visit(browser, server).open();
-  try {
+scenario("the_settings_button_opens_the_screen_and_the_music_goes_down", ({ browser, server }) =>
+  visiting(browser, server, async (visit) => {
     await firstKey(visit);
     await visit.waitForScreen(screens.isTitle, 10000, "the title");
     await waitUntil(async () => (await visit.probe()).audio.loud >= 40, 10000, "the title music");
@@ -56,8 +55,4 @@ scenario("the_settings_button_opens_the_screen_and_the_music_goes_down", async (
     const db = 20 * Math.log10(Math.max(low, 1e-9) / full);
     // Another stretch of the music than the first: its level differs a little.
     check(Math.abs(db - 20 * Math.log10(0.3)) <= 3, `the music at 3 is ${db.toFixed(1)} dB against 10`);
-    visit.checkNoProblems();
-  } finally {
-    await visit.close();
-  }
-});
+  }));

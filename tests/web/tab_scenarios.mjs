@@ -1,12 +1,11 @@
 // The game's life in its tab: Escape and a key end it and the page offers
 // another game; a second tab is refused, and a hidden tab pauses.
-import { check, sleep, Visit, waitUntil } from "./harness.mjs";
+import { check, sleep, Visit, visiting, waitUntil } from "./harness.mjs";
 import { firstKey, scenario } from "./scenarios.mjs";
 import * as screens from "./screens.mjs";
 
-scenario("escape_then_a_key_ends_and_the_page_offers_another_game", async ({ browser, server }) => {
-  const visit = await new Visit(browser, server).open();
-  try {
+scenario("escape_then_a_key_ends_and_the_page_offers_another_game", ({ browser, server }) =>
+  visiting(browser, server, async (visit) => {
     await firstKey(visit);
     await visit.waitForScreen(screens.isTitle, 10000, "the title");
     const pageTitle = "肉祭り — Niku Matsuri";
@@ -27,11 +26,7 @@ scenario("escape_then_a_key_ends_and_the_page_offers_another_game", async ({ bro
     await visit.page.click("#notice button");
     await firstKey(visit);
     await visit.waitForScreen(screens.isTitle, 10000, "the title of the new game");
-    visit.checkNoProblems();
-  } finally {
-    await visit.close();
-  }
-});
+  }));
 
 scenario("a_second_tab_is_refused_and_a_hidden_tab_pauses", async ({ browser, server }) => {
   const first = await new Visit(browser, server).open();

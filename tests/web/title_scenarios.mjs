@@ -1,7 +1,7 @@
 // The title in the browser: drawn as the desktop program draws it, by the
 // software path and through WebGL, the path chosen by the WebGL device, and
 // the title music once the first key lets the sound start.
-import { check, sleep, Visit, waitUntil, WINDOW_TWICE } from "./harness.mjs";
+import { check, sleep, Visit, visiting, waitUntil, WINDOW_TWICE } from "./harness.mjs";
 import { firstKey, scenario } from "./scenarios.mjs";
 import * as screens from "./screens.mjs";
 
@@ -85,9 +85,8 @@ scenario("the_path_is_chosen_by_the_webgl_device_and_swiftshader_is_a_software_o
   }
 });
 
-scenario("the_first_key_starts_the_sound_and_the_title_music_plays", async ({ browser, server }) => {
-  const visit = await new Visit(browser, server).open();
-  try {
+scenario("the_first_key_starts_the_sound_and_the_title_music_plays", ({ browser, server }) =>
+  visiting(browser, server, async (visit) => {
     await waitUntil(() => visit.value("window.nikuProbe.firstPicture !== null"), 30000, "the first picture");
     await waitUntil(async () => (await visit.probe()).audio.state !== null, 10000, "the game's audio output");
     await sleep(1000);
@@ -109,8 +108,4 @@ scenario("the_first_key_starts_the_sound_and_the_title_music_plays", async ({ br
     check(probe.audio.loud >= probe.audio.buffers - 45, `silent buffers in the music: ${probe.audio.loud} of ${probe.audio.buffers} loud`);
     check(dbfs > -30 && dbfs < -6, `the music plays at ${dbfs.toFixed(1)} dB RMS`);
     check(probe.audio.peak < 1.0, `the output reaches full scale (${probe.audio.peak})`);
-    visit.checkNoProblems();
-  } finally {
-    await visit.close();
-  }
-});
+  }));

@@ -17,7 +17,7 @@ import screens  # noqa: E402
 import settings_screen  # noqa: E402
 from harness import SOUNDS, check, wait_until  # noqa: E402
 from music import decode_mp3, first_sound  # noqa: E402
-from scenarios import quit_with_escape, start_game_from_title, wait_for_result  # noqa: E402
+from scenarios import hiscore_on_the_result, quit_with_escape, start_game_from_title, wait_for_result  # noqa: E402
 
 
 @scenario
@@ -50,14 +50,8 @@ def a_game_played_through(run):
             seen.append(screens.character_lane(game.screenshot()))
         check(seen == ["top", "top", "middle", "bottom", "middle"], f"the character went {seen}")
         shot = wait_for_result(game)
-        stored = game.file("hiscore.txt")
-        check(stored is not None and stored.isdigit(), f"hiscore.txt holds {stored!r} on the result screen")
-        # Created holding 0; a record (a steak caught while the character
-        # moved) is stored as the result screen appears.
-        if screens.result_kind(shot) == "record":
-            check(int(stored) > 0, f"the record was stored: hiscore.txt holds {stored!r}")
-        else:
-            check(stored == b"0", f"no record, no store: hiscore.txt holds {stored!r}")
+        # A record here is a steak caught while the character moved.
+        stored = hiscore_on_the_result(game, shot, " on the result screen")
         quit_with_escape(game)
         check(game.file("hiscore.txt") == stored, "hiscore.txt changed after the result")
         settings = game.file("settings.txt") or b""
